@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -94,13 +95,34 @@ TImagePtr GlyphImage(const FT_Bitmap& bitmap) {
     return image;
 }
 
-bool RenderGlyph(FT_Face face, char32_t code, bool smooth) {
+// A real character fits in a few ems. A damaged font can give one glyph an
+// outline thousands of pixels across, and rasterising that would stall the
+// game's start for seconds and take hundreds of megabytes, so such a glyph is
+// left out like a character the font does not have.
+int LargestGlyphSide(int pixelSize) {
+    return 4 * pixelSize + 16;
+}
+
+bool FitsOnScreen(FT_GlyphSlot slot, int pixelSize) {
+    const int limit = LargestGlyphSide(pixelSize);
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+        // A picture the font carries ready-made.
+        return slot->bitmap.width <= static_cast<unsigned>(limit) &&
+               slot->bitmap.rows <= static_cast<unsigned>(limit);
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos limit26_6 = static_cast<FT_Pos>(limit) * 64;
+    return box.xMax - box.xMin <= limit26_6 && box.yMax - box.yMin <= limit26_6;
+}
+
+bool RenderGlyph(FT_Face face, char32_t code, int pixelSize, bool smooth) {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0) {
         return false;
     }
     const FT_Int32 load = smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
-    if (FT_Load_Glyph(face, index, load) != 0) {
+    if (FT_Load_Glyph(face, index, load) != 0 || !FitsOnScreen(face->glyph, pixelSize)) {
         return false;
     }
     return FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0;
@@ -116,7 +138,7 @@ TImageFontPtr Rasterise(FT_Face face, int pixelSize, bool smooth) {
     const int fallbackAdvance = std::max(1, Pixels26_6(metrics.max_advance) / 2);
     auto font = std::make_shared<TImageFont>(lineHeight, fallbackAdvance);
     for (char32_t code : WantedCharacters()) {
-        if (!RenderGlyph(face, code, smooth)) {
+        if (!RenderGlyph(face, code, pixelSize, smooth)) {
             continue;
         }
         const FT_GlyphSlot slot = face->glyph;

@@ -1,6 +1,9 @@
 #include "HeadlessTest.h"
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "PngFixture.h"
 #include "platform/Fonts.h"
@@ -10,6 +13,37 @@ namespace {
 // Ships with the system font package the build embeds its built-in font from.
 const char* const PROPORTIONAL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int SMOOTH = 4;
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+    }
+    return value;
+}
+
+// A copy of a real font whose header claims a different em, so every outline
+// scales to that many times its proper size. Returns false when the font has
+// no header table.
+bool WriteFontWithEm(const std::string& path, uint16_t unitsPerEm) {
+    std::ifstream in(PROPORTIONAL_FONT, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12) {
+        return false;
+    }
+    const size_t tables = static_cast<uint8_t>(bytes[4]) << 8 | static_cast<uint8_t>(bytes[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * i;
+        if (bytes.compare(record, 4, "head") == 0) {
+            const size_t em = BigEndian32(bytes, record + 8) + 18;
+            bytes.at(em) = static_cast<char>(unitsPerEm >> 8);
+            bytes.at(em + 1) = static_cast<char>(unitsPerEm & 0xff);
+            std::ofstream(path, std::ios::binary) << bytes;
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 using FontLoaderTest = HeadlessTest;
@@ -20,6 +54,32 @@ TEST_F(FontLoaderTest, MissingOrNonFontFilesGiveNull) {
     EXPECT_EQ(LoadImageFont(folder.File("missing.ttf"), 16, SMOOTH), nullptr);
     EXPECT_EQ(LoadImageFont(folder.File("fake.ttf"), 16, SMOOTH), nullptr);
     EXPECT_EQ(LoadImageFont(PROPORTIONAL_FONT, 0, SMOOTH), nullptr);
+}
+
+// The real font has 2048 units to the em. Claiming 1024 doubles every glyph,
+// which is still lettering; claiming 16 makes them 128 times too big, as a
+// damaged file can, and those are left out instead of rasterised.
+TEST_F(FontLoaderTest, GlyphsFarLargerThanTheTextAreLeftOut) {
+    TempFolder folder("brindlewick_huge_glyphs");
+    constexpr int pixelSize = 24;
+    struct Case {
+        uint16_t unitsPerEm;
+        bool keepsA;
+    };
+    for (const Case& c : {Case{1024, true}, Case{16, false}}) {
+        SCOPED_TRACE(c.unitsPerEm);
+        const std::string path = folder.File("em" + std::to_string(c.unitsPerEm) + ".ttf");
+        ASSERT_TRUE(WriteFontWithEm(path, c.unitsPerEm));
+        auto font = LoadImageFont(path, pixelSize, SMOOTH);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->Glyph('A').image != nullptr, c.keepsA);
+        for (const auto& [code, glyph] : font->Glyphs()) {
+            if (glyph.image) {
+                EXPECT_LE(glyph.image->Width(), 8 * pixelSize) << static_cast<int>(code);
+                EXPECT_LE(glyph.image->Height(), 8 * pixelSize) << static_cast<int>(code);
+            }
+        }
+    }
 }
 
 TEST_F(FontLoaderTest, GlyphsAreWhiteCoverageWithAdvancesThatMakeTheWidth) {
