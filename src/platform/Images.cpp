@@ -50,7 +50,7 @@ int UnlockImage(const TImagePtr& image, int) {
 
 int PrepareImageCell(const TImagePtr& image, int cell) {
     if (image && image->Cell(cell)) {
-        TPlatform::Instance().Backend().Prepare(*image);
+        TPlatform::Instance().Backend().Prepare(*image, cell);
     }
     return 0;
 }

@@ -50,8 +50,8 @@ const TTextureRegion* RegionOf(const TImagePtr& image, int cell) {
     if (!image) {
         return nullptr;
     }
-    const TImageTexture* texture = TImageTexture::For(*image);
-    return texture ? texture->Cell(cell) : nullptr;
+    TImageTexture* texture = TImageTexture::For(*image);
+    return texture ? texture->Cell(*image, cell) : nullptr;
 }
 
 } // namespace
@@ -63,6 +63,12 @@ std::string TGlRenderer::Error() const {
         return "the off-screen frame buffer is not supported";
     }
     return batcher_.Valid() ? std::string() : "shader: " + batcher_.Error();
+}
+
+void TGlRenderer::Prepare(TImage& image, int cell) {
+    if (TImageTexture* texture = TImageTexture::For(image)) {
+        texture->Cell(image, cell);
+    }
 }
 
 void TGlRenderer::Draw(const TDrawOp& op) {

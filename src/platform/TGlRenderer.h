@@ -18,6 +18,8 @@ public:
     std::string Error() const;
 
     void Draw(const TDrawOp& op);
+    // Uploads a cell of image now, if it is not on a texture yet.
+    void Prepare(TImage& image, int cell);
     // Shows the frame in a window of the given drawable size.
     void ShowIn(int windowWidth, int windowHeight);
     TPixmapPtr Read(int x, int y, int width, int height);

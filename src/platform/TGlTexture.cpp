@@ -4,7 +4,7 @@
 
 #include "platform/TGlContext.h"
 
-TGlTexture::TGlTexture(int width, int height, bool filtered)
+TGlTexture::TGlTexture(int width, int height, bool filtered, const uint32_t* pixels)
     : generation_(TGlContext::Current()), width_(width), height_(height) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
@@ -13,8 +13,9 @@ TGlTexture::TGlTexture(int width, int height, bool filtered)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 nullptr);
+                 pixels);
 }
 
 TGlTexture::~TGlTexture() {

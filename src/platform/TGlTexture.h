@@ -6,7 +6,8 @@
 // 0xAARRGGBB pixels.
 class TGlTexture {
 public:
-    TGlTexture(int width, int height, bool filtered);
+    // Pixels, when given, fill the whole texture at once.
+    TGlTexture(int width, int height, bool filtered, const uint32_t* pixels = nullptr);
     ~TGlTexture();
     TGlTexture(const TGlTexture&) = delete;
     TGlTexture& operator=(const TGlTexture&) = delete;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/TBackend.h"
@@ -15,6 +16,7 @@ public:
     void CloseDisplay() override;
     void SetTitle(const std::string& title) override { title_ = title; }
     void Draw(const TDrawOp& op) override;
+    void Prepare(TImage& image, int cell) override { prepared_.emplace_back(&image, cell); }
     void Present(int sync) override;
     TPixmapPtr ReadPixels(int x, int y, int width, int height) override;
     void PumpEvents(TInputState& input) override;
@@ -60,6 +62,8 @@ public:
     int PresentCount() const { return presentCount_; }
     const std::string& Title() const { return title_; }
     const std::vector<std::string>& Messages() const { return messages_; }
+    // The cells made ready for drawing ahead of their first draw, in order.
+    const std::vector<std::pair<const TImage*, int>>& Prepared() const { return prepared_; }
 
 private:
     struct Scheduled {
@@ -70,6 +74,7 @@ private:
     std::vector<TDrawOp> ops_;
     std::deque<Scheduled> pending_;
     std::vector<std::string> messages_;
+    std::vector<std::pair<const TImage*, int>> prepared_;
     std::string title_;
     int64_t now_ = 0;
     bool displayOpen_ = false;

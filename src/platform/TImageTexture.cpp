@@ -1,8 +1,9 @@
 #include "platform/TImageTexture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "platform/Images.h"
 #include "platform/TGlContext.h"
@@ -10,38 +11,43 @@
 
 namespace {
 
-// How the cells of an image are laid out on texture pages.
-struct TLayout {
-    int cellWidth = 0; // after any scaling down, without border
-    int cellHeight = 0;
-    int columns = 1;
-    int rows = 1;
-};
-
-TLayout PlanLayout(int width, int height, int cellCount, int maxSide) {
-    TLayout layout;
+// The size a cell of width by height is uploaded at so that, with its
+// border, it fits a texture of at most maxSide a side.
+std::pair<int, int> FittedSize(int width, int height, int maxSide) {
     const int room = maxSide - 2;
     const double shrink =
         std::min({1.0, static_cast<double>(room) / width, static_cast<double>(room) / height});
-    layout.cellWidth = std::max(1, static_cast<int>(width * shrink));
-    layout.cellHeight = std::max(1, static_cast<int>(height * shrink));
-    const int paddedWidth = layout.cellWidth + 2;
-    const int paddedHeight = layout.cellHeight + 2;
-    const int maxColumns = std::max(1, maxSide / paddedWidth);
-    const int maxRows = std::max(1, maxSide / paddedHeight);
-    // Roughly square pages keep both sides well inside the limit.
-    layout.columns = std::clamp(static_cast<int>(std::ceil(std::sqrt(cellCount))), 1, maxColumns);
-    layout.rows = std::min(maxRows, (cellCount + layout.columns - 1) / layout.columns);
-    if (layout.rows == maxRows) {
-        layout.columns = maxColumns;
-    }
-    return layout;
+    return {std::max(1, static_cast<int>(width * shrink)),
+            std::max(1, static_cast<int>(height * shrink))};
 }
 
 uint32_t SampleNearest(const TPixmap& cell, int x, int y, int width, int height) {
     const int sx = static_cast<int>(static_cast<int64_t>(x) * cell.Width() / width);
     const int sy = static_cast<int>(static_cast<int64_t>(y) * cell.Height() / height);
     return cell.ReadPixel(sx, sy);
+}
+
+// Cell resampled to width by height with a one-texel border repeating its edge.
+std::vector<uint32_t> PaddedPixels(const TPixmap& cell, int width, int height) {
+    const int paddedWidth = width + 2;
+    const int paddedHeight = height + 2;
+    std::vector<uint32_t> padded(static_cast<size_t>(paddedWidth) * paddedHeight);
+    const bool sameSize = width == cell.Width() && height == cell.Height();
+    for (int py = 0; py < paddedHeight; ++py) {
+        const int cy = std::clamp(py - 1, 0, height - 1);
+        uint32_t* row = padded.data() + static_cast<size_t>(py) * paddedWidth;
+        if (sameSize) {
+            const uint32_t* from = cell.Pixels() + static_cast<size_t>(cy) * width;
+            std::copy(from, from + width, row + 1);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                row[x + 1] = SampleNearest(cell, x, cy, width, height);
+            }
+        }
+        row[0] = row[1];
+        row[paddedWidth - 1] = row[paddedWidth - 2];
+    }
+    return padded;
 }
 
 } // namespace
@@ -51,7 +57,7 @@ TImageTexture::TImageTexture(unsigned generation, unsigned version, TPages pages
     : generation_(generation), version_(version), pages_(std::move(pages)),
       cells_(std::move(cells)) {}
 
-const TImageTexture* TImageTexture::For(TImage& image) {
+TImageTexture* TImageTexture::For(TImage& image) {
     if (TGlContext::Current() == 0) {
         return nullptr;
     }
@@ -64,7 +70,7 @@ const TImageTexture* TImageTexture::For(TImage& image) {
     const bool changedSincePacked = known && known->generation_ == TGlContext::Current();
     auto built = changedSincePacked ? nullptr : BuildPacked(image);
     if (!built) {
-        built = Build(image);
+        built = BuildOwn(image);
     }
     image.backendData = built;
     return built.get();
@@ -74,11 +80,19 @@ bool TImageTexture::UpToDate(const TImage& image) const {
     return generation_ == TGlContext::Current() && version_ == image.version;
 }
 
-const TTextureRegion* TImageTexture::Cell(int index) const {
+const TTextureRegion* TImageTexture::Cell(const TImage& image, int index) {
     if (index < 0 || index >= static_cast<int>(cells_.size())) {
         return nullptr;
     }
-    return &cells_[static_cast<size_t>(index)];
+    TTextureRegion& region = cells_[static_cast<size_t>(index)];
+    if (!region.texture && ownWidth_ > 0) {
+        const auto pixels = image.Cell(index);
+        if (!pixels) {
+            return nullptr;
+        }
+        region = OwnTexture(*pixels);
+    }
+    return &region;
 }
 
 std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
@@ -109,56 +123,31 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
                                            std::move(cells));
 }
 
-std::shared_ptr<TImageTexture> TImageTexture::Build(const TImage& image) {
+std::shared_ptr<TImageTexture> TImageTexture::BuildOwn(const TImage& image) {
     const int count = image.CellCount();
     if (count == 0 || image.Width() == 0 || image.Height() == 0) {
         return nullptr;
     }
-    const TLayout layout = PlanLayout(image.Width(), image.Height(), count,
-                                      std::max(64, TGlContext::MaxTextureSize()));
-    const bool filtered = (image.Flags() & ImageFlag::FILTERED) != 0;
-    const int paddedWidth = layout.cellWidth + 2;
-    const int paddedHeight = layout.cellHeight + 2;
-    const int perPage = layout.columns * layout.rows;
-    TPages pages;
-    std::vector<TTextureRegion> cells;
-    for (int i = 0; i < count; ++i) {
-        const int slot = i % perPage;
-        if (slot == 0) {
-            const int onPage = std::min(perPage, count - i);
-            const int rows = (onPage + layout.columns - 1) / layout.columns;
-            const int columns = std::min(layout.columns, onPage);
-            pages.push_back(
-                std::make_shared<TGlTexture>(columns * paddedWidth, rows * paddedHeight, filtered));
-        }
-        const auto& pagePtr = pages.back();
-        TGlTexture& page = *pagePtr;
-        const int x = (slot % layout.columns) * paddedWidth;
-        const int y = (slot / layout.columns) * paddedHeight;
-        UploadPadded(page, x, y, *image.Cell(i), layout.cellWidth, layout.cellHeight);
-        const auto w = static_cast<float>(page.Width());
-        const auto h = static_cast<float>(page.Height());
-        cells.push_back({pagePtr, static_cast<float>(x + 1) / w, static_cast<float>(y + 1) / h,
-                         static_cast<float>(x + 1 + layout.cellWidth) / w,
-                         static_cast<float>(y + 1 + layout.cellHeight) / h});
-    }
-    return std::make_shared<TImageTexture>(TGlContext::Current(), image.version, std::move(pages),
-                                           std::move(cells));
+    auto texture = std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
+                                                   std::vector<TTextureRegion>(count));
+    std::tie(texture->ownWidth_, texture->ownHeight_) =
+        FittedSize(image.Width(), image.Height(), std::max(64, TGlContext::MaxTextureSize()));
+    texture->ownFiltered_ = (image.Flags() & ImageFlag::FILTERED) != 0;
+    return texture;
+}
+
+TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
+    const auto padded = PaddedPixels(cell, ownWidth_, ownHeight_);
+    auto texture =
+        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.data());
+    const auto w = static_cast<float>(texture->Width());
+    const auto h = static_cast<float>(texture->Height());
+    return {texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
+            static_cast<float>(1 + ownHeight_) / h};
 }
 
 void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
                                  int height) {
-    const int paddedWidth = width + 2;
-    const int paddedHeight = height + 2;
-    const bool sameSize = width == cell.Width() && height == cell.Height();
-    std::vector<uint32_t> padded(static_cast<size_t>(paddedWidth) * paddedHeight);
-    for (int py = 0; py < paddedHeight; ++py) {
-        const int cy = std::clamp(py - 1, 0, height - 1);
-        for (int px = 0; px < paddedWidth; ++px) {
-            const int cx = std::clamp(px - 1, 0, width - 1);
-            padded[static_cast<size_t>(py) * paddedWidth + px] =
-                sameSize ? cell.ReadPixel(cx, cy) : SampleNearest(cell, cx, cy, width, height);
-        }
-    }
-    texture.Upload(x, y, paddedWidth, paddedHeight, padded.data());
+    const auto padded = PaddedPixels(cell, width, height);
+    texture.Upload(x, y, width + 2, height + 2, padded.data());
 }

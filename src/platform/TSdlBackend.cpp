@@ -184,6 +184,12 @@ void TSdlBackend::Draw(const TDrawOp& op) {
     }
 }
 
+void TSdlBackend::Prepare(TImage& image, int cell) {
+    if (renderer_) {
+        renderer_->Prepare(image, cell);
+    }
+}
+
 void TSdlBackend::Present(int sync) {
     if (!renderer_) {
         return;

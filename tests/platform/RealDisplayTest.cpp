@@ -249,6 +249,30 @@ TEST_F(RealDisplayTest, SmallPicturesShareATextureAndGoOutTogetherInCallOrder) {
     EXPECT_EQ(Pixel(300, 300), WHITE);
 }
 
+// Each cell of a large image goes on its own texture when first drawn or made
+// ready; every cell must still show its own pixels, and a change to one cell
+// must show.
+TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
+    const uint32_t colours[] = {RED, GREEN, WHITE};
+    auto image = CreateImage(520, 520, 3, 0); // each cell too large to share a page
+    for (int cell = 0; cell < 3; ++cell) {
+        LockImage(image, cell)->Fill(colours[cell]);
+        UnlockImage(image, cell);
+    }
+    PrepareImageCell(image, 1);
+    for (int cell : {2, 0, 1}) {
+        DrawImage(image, 0, 0, cell);
+        EXPECT_EQ(Pixel(1, 1), colours[cell]) << cell;
+        EXPECT_EQ(Pixel(518, 518), colours[cell]) << cell;
+    }
+    LockImage(image, 0)->Fill(GREEN);
+    UnlockImage(image, 0);
+    DrawImage(image, 0, 0, 0);
+    EXPECT_EQ(Pixel(260, 260), GREEN);
+    DrawImage(image, 0, 0, 2);
+    EXPECT_EQ(Pixel(260, 260), WHITE);
+}
+
 TEST_F(RealDisplayTest, SystemEventsReachTheGameAsKeysCharactersAndQuit) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
