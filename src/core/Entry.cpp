@@ -45,14 +45,20 @@ constexpr SharedImage SHARED_IMAGES[] = {
 };
 // The pictures of start-up, the splash and the title, in the order they are
 // needed.
-std::vector<std::string> StartUpPictures() {
-    std::vector<std::string> files;
+std::vector<TImageLoad> StartUpPictures() {
+    std::vector<TImageLoad> loads;
     for (const auto& image : SHARED_IMAGES) {
-        files.push_back(imageBank->path + image.name + imageBank->defaultExt);
+        const std::string path = imageBank->path + image.name + imageBank->defaultExt;
+        if (image.cellWidth > 0) {
+            loads.push_back(
+                {path, DEFAULT_IMAGE_FLAGS, image.cellWidth, image.cellHeight, 0, image.cells});
+        } else {
+            loads.push_back({path, DEFAULT_IMAGE_FLAGS});
+        }
     }
-    files.push_back(TIntroScreen::PicturePath());
-    files.push_back(TTitleScreen::PicturePath());
-    return files;
+    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    loads.push_back({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    return loads;
 }
 } // namespace
 

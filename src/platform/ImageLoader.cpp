@@ -1,5 +1,6 @@
 #include "platform/Images.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -27,19 +28,21 @@ void MaskBlack(TPixmap& pixmap) {
     }
 }
 
-// The average colour of the opaque neighbours of (x, y) in source, with alpha
-// 0; false when it has none.
-bool NeighbourColour(const TPixmap& source, int x, int y, uint32_t& colour) {
+// The average colour of the opaque neighbours of (x, y), with alpha 0; false
+// when it has none.
+bool NeighbourColour(const TPixmap& pixmap, int x, int y, uint32_t& colour) {
     std::array<uint32_t, 3> sum{};
     uint32_t count = 0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if ((dx == 0 && dy == 0) || !source.Contains(x + dx, y + dy)) {
-                continue;
-            }
-            uint32_t argb = source.ReadPixel(x + dx, y + dy);
+    const int left = std::max(0, x - 1);
+    const int right = std::min(pixmap.Width() - 1, x + 1);
+    const int top = std::max(0, y - 1);
+    const int bottom = std::min(pixmap.Height() - 1, y + 1);
+    for (int ny = top; ny <= bottom; ++ny) {
+        const uint32_t* row = pixmap.Pixels() + static_cast<size_t>(ny) * pixmap.Width();
+        for (int nx = left; nx <= right; ++nx) {
+            const uint32_t argb = row[nx];
             if (Transparent(argb)) {
-                continue;
+                continue; // (x, y) itself is transparent too
             }
             sum[0] += (argb >> 16) & 0xffu;
             sum[1] += (argb >> 8) & 0xffu;
@@ -56,13 +59,16 @@ bool NeighbourColour(const TPixmap& source, int x, int y, uint32_t& colour) {
 
 // Transparent texels next to opaque ones take their neighbours' colour (still
 // transparent), so filtered drawing does not pull dark fringes into the edges.
+// A texel given a colour stays transparent and so never counts as anyone's
+// neighbour, which lets the pass work in place.
 void BleedIntoTransparent(TPixmap& pixmap) {
-    const TPixmap source = pixmap;
+    uint32_t* pixels = pixmap.Pixels();
     for (int y = 0; y < pixmap.Height(); ++y) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * pixmap.Width();
         for (int x = 0; x < pixmap.Width(); ++x) {
             uint32_t colour = 0;
-            if (Transparent(source.ReadPixel(x, y)) && NeighbourColour(source, x, y, colour)) {
-                pixmap.WritePixel(x, y, colour);
+            if (Transparent(row[x]) && NeighbourColour(pixmap, x, y, colour)) {
+                row[x] = colour;
             }
         }
     }
@@ -86,18 +92,52 @@ TPixmapPtr CutCell(const TPixmap& sheet, int left, int top, int width, int heigh
     return cell;
 }
 
-// The picture of a file, decoded ahead of time when it was preloaded.
-TPixmapPtr ReadPicture(const std::string& path) {
-    if (auto preloaded = TImagePreloader::Instance().Take(path)) {
+TImagePtr WholeImage(TPixmapPtr pixmap, int flags) {
+    auto image = std::make_shared<TImage>(pixmap->Width(), pixmap->Height(), 1, flags);
+    PrepareCell(*pixmap, flags);
+    image->SetCell(0, std::move(pixmap));
+    return image;
+}
+
+TImagePtr CutImage(const TPixmap& sheet, const TImageLoad& load) {
+    const int columns = sheet.Width() / load.cellWidth;
+    const int rows = sheet.Height() / load.cellHeight;
+    if (columns == 0 ||
+        static_cast<long>(load.first) + load.count > static_cast<long>(columns) * rows) {
+        return nullptr;
+    }
+    auto image = std::make_shared<TImage>(load.cellWidth, load.cellHeight, load.count, load.flags);
+    for (int i = 0; i < load.count; ++i) {
+        const int index = load.first + i;
+        auto cell = CutCell(sheet, (index % columns) * load.cellWidth,
+                            (index / columns) * load.cellHeight, load.cellWidth, load.cellHeight);
+        PrepareCell(*cell, load.flags);
+        image->SetCell(i, cell);
+    }
+    return image;
+}
+
+// Reads, cuts and masks a picture; the preloader's worker runs it too.
+TImagePtr BuildImage(const TImageLoad& load) {
+    auto pixmap = TPngReader::Read(ResolvePath(load.path));
+    if (!pixmap) {
+        return nullptr;
+    }
+    return load.cellWidth > 0 ? CutImage(*pixmap, load) : WholeImage(std::move(pixmap), load.flags);
+}
+
+// The image of a load, made ahead of time when it was preloaded.
+TImagePtr TakeOrBuild(const TImageLoad& load) {
+    if (auto preloaded = TImagePreloader::Instance().Take(load)) {
         return *preloaded;
     }
-    return TPngReader::Read(ResolvePath(path));
+    return BuildImage(load);
 }
 
 } // namespace
 
-void PreloadImages(const std::vector<std::string>& paths) {
-    TImagePreloader::Instance().Start(paths);
+void PreloadImages(const std::vector<TImageLoad>& loads) {
+    TImagePreloader::Instance().Start(loads, BuildImage);
 }
 
 void StopPreloadingImages() {
@@ -105,14 +145,7 @@ void StopPreloadingImages() {
 }
 
 TImagePtr LoadImage(const std::string& path, int flags) {
-    auto pixmap = ReadPicture(path);
-    if (!pixmap) {
-        return nullptr;
-    }
-    auto image = std::make_shared<TImage>(pixmap->Width(), pixmap->Height(), 1, flags);
-    PrepareCell(*pixmap, flags);
-    image->SetCell(0, pixmap);
-    return image;
+    return TakeOrBuild({path, flags});
 }
 
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
@@ -120,22 +153,5 @@ TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, 
     if (cellWidth <= 0 || cellHeight <= 0 || first < 0 || count <= 0) {
         return nullptr;
     }
-    auto sheet = ReadPicture(path);
-    if (!sheet) {
-        return nullptr;
-    }
-    const int columns = sheet->Width() / cellWidth;
-    const int rows = sheet->Height() / cellHeight;
-    if (columns == 0 || static_cast<long>(first) + count > static_cast<long>(columns) * rows) {
-        return nullptr;
-    }
-    auto image = std::make_shared<TImage>(cellWidth, cellHeight, count, flags);
-    for (int i = 0; i < count; ++i) {
-        const int index = first + i;
-        auto cell = CutCell(*sheet, (index % columns) * cellWidth, (index / columns) * cellHeight,
-                            cellWidth, cellHeight);
-        PrepareCell(*cell, flags);
-        image->SetCell(i, cell);
-    }
-    return image;
+    return TakeOrBuild({path, flags, cellWidth, cellHeight, first, count});
 }

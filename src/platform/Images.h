@@ -20,10 +20,20 @@ TImagePtr LoadImage(const std::string& path, int flags);
 // bottom from a strip or grid, starting at cell first.
 TImagePtr LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first,
                         int count, int flags);
-// Starts decoding these picture files on a worker thread, in order, so the
-// loads that follow find them ready; StopPreloadingImages drops what was not
-// loaded.
-void PreloadImages(const std::vector<std::string>& paths);
+// A picture file and the way it is going to be loaded: whole, as LoadImage
+// does, or (cellWidth above 0) cut into cells as LoadAnimImage does.
+struct TImageLoad {
+    std::string path;
+    int flags = -1;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int first = 0;
+    int count = 1;
+};
+// Starts loading these pictures on a worker thread, in order, so the loads
+// that follow with the same path, flags and cells find them ready, decoded,
+// cut and masked; StopPreloadingImages drops what was not loaded.
+void PreloadImages(const std::vector<TImageLoad>& loads);
 void StopPreloadingImages();
 TImagePtr CreateImage(int width, int height, int cells = 1, int flags = -1);
 

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/FilePath.h"
-#include "platform/TPngReader.h"
-
 namespace {
 // Files are matched by where they are, so a load made from another working
-// folder does not take a picture decoded for this one.
-std::string Where(const std::string& path) {
+// folder does not take a picture made for this one, and by how they are cut.
+std::string Key(const TImageLoad& load) {
     std::error_code error;
-    return std::filesystem::absolute(path, error).lexically_normal().string();
+    return std::filesystem::absolute(load.path, error).lexically_normal().string() + '|' +
+           std::to_string(load.flags) + '|' + std::to_string(load.cellWidth) + 'x' +
+           std::to_string(load.cellHeight) + '|' + std::to_string(load.first) + '+' +
+           std::to_string(load.count);
 }
 } // namespace
 
@@ -24,27 +24,27 @@ TImagePreloader::~TImagePreloader() {
     Stop();
 }
 
-void TImagePreloader::Start(const std::vector<std::string>& paths) {
+void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) {
     Stop();
-    auto promises = std::make_shared<std::vector<std::promise<TPixmapPtr>>>(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        pending_.emplace(Where(paths[i]), (*promises)[i].get_future().share());
+    auto promises = std::make_shared<std::vector<std::promise<TImagePtr>>>(loads.size());
+    for (size_t i = 0; i < loads.size(); ++i) {
+        pending_.emplace(Key(loads[i]), (*promises)[i].get_future().share());
     }
-    worker_ = std::thread([paths, promises] {
-        for (size_t i = 0; i < paths.size(); ++i) {
-            (*promises)[i].set_value(TPngReader::Read(ResolvePath(paths[i])));
+    worker_ = std::thread([loads, promises, build = std::move(build)] {
+        for (size_t i = 0; i < loads.size(); ++i) {
+            (*promises)[i].set_value(build(loads[i]));
         }
     });
 }
 
-std::optional<TPixmapPtr> TImagePreloader::Take(const std::string& path) {
-    auto it = pending_.find(Where(path));
+std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
+    auto it = pending_.find(Key(load));
     if (it == pending_.end()) {
         return std::nullopt;
     }
-    auto pixmap = it->second.get();
+    auto image = it->second.get();
     pending_.erase(it);
-    return pixmap;
+    return image;
 }
 
 void TImagePreloader::Stop() {

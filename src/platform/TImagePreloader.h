@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -7,15 +8,19 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TPixmap.h"
+#include "platform/Images.h"
 
-// Decodes picture files on a worker thread ahead of the loads that will ask
-// for them, so start-up decodes the next picture while the game thread cuts
-// and uploads the current one. A load takes its file's result (waiting for it
-// if need be); files nobody asked for are decoded anyway and dropped with the
-// preloader.
+// Loads pictures on a worker thread ahead of the loads that will ask for
+// them, so start-up decodes, cuts and masks the next picture while the game
+// thread uploads the current one, and a screen's picture is ready before the
+// screen is. A load takes its result (waiting for it if need be) when it asks
+// for the same file the same way; pictures nobody asked for are made anyway
+// and dropped with the preloader.
 class TImagePreloader {
 public:
+    // Makes the image of a load, as the game thread would have.
+    using TBuild = std::function<TImagePtr(const TImageLoad&)>;
+
     // The preloader of the process: one batch of files at a time.
     static TImagePreloader& Instance();
 
@@ -24,16 +29,16 @@ public:
     TImagePreloader(const TImagePreloader&) = delete;
     TImagePreloader& operator=(const TImagePreloader&) = delete;
 
-    // Starts decoding these files, in order; a batch still running is
+    // Starts building these loads, in order; a batch still running is
     // finished and dropped first.
-    void Start(const std::vector<std::string>& paths);
-    // The decoded picture of a file of the batch (empty when it could not be
-    // decoded), once; nothing when the file was not preloaded.
-    std::optional<TPixmapPtr> Take(const std::string& path);
+    void Start(const std::vector<TImageLoad>& loads, TBuild build);
+    // The image of a load of the batch (empty when it could not be loaded),
+    // once; nothing when that load was not preloaded.
+    std::optional<TImagePtr> Take(const TImageLoad& load);
     // Waits for the worker and drops whatever was not taken.
     void Stop();
 
 private:
-    std::map<std::string, std::shared_future<TPixmapPtr>> pending_;
+    std::map<std::string, std::shared_future<TImagePtr>> pending_;
     std::thread worker_;
 };
