@@ -55,6 +55,8 @@ double GameThreadCpuMs() {
 
 constexpr int CROWDED_FRAMES = 60;
 constexpr int PASSES_AFTER_CHANGE = 30;
+// Half a second of the splash at 60 frames a second.
+constexpr int SPLASH_PASSES = 30;
 
 // The game as a player starts it, drawing off screen, run from the build
 // folder so it finds the generated Data/ folder.
@@ -287,13 +289,18 @@ void BM_RealBackendFigures(benchmark::State& state) {
         }
         state.counters["startup_ms"] = start.totalMs;
         state.counters["startup_loaddata_pct"] = 100.0 * start.loadDataMs / start.totalMs;
+        // The title as a player first sees it: skipping the splash while it
+        // is still fading in.
+        for (int pass = 0; pass < SPLASH_PASSES; ++pass) {
+            MainLoopPass();
+        }
+        state.counters["change_to_title_ms"] =
+            LongestFrameAcrossChange([] { return TTitleScreen::Create(); });
         const auto frames = MeasureCrowdedFrames(real.Backend());
         state.counters["crowded_fps"] = frames.fps;
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
         state.counters["crowded_game_thread_cpu_ms"] = frames.gameThreadCpuMs;
         state.counters["crowded_gl_draw_calls"] = frames.drawCalls;
-        state.counters["change_to_title_ms"] =
-            LongestFrameAcrossChange([] { return TTitleScreen::Create(); });
         state.counters["change_to_map_ms"] =
             LongestFrameAcrossChange([] { return TMapScreen::Create(); });
         state.counters["change_to_game_ms"] =

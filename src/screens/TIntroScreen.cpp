@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "core/Globals.h"
 #include "platform/Graphics.h"
+#include "platform/Images.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
 #include "screens/ScreenPictures.h"
@@ -23,6 +24,7 @@ std::string TIntroScreen::PicturePath() {
 int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
     splash = LoadScreenPicture(PicturePath());
+    titleCells = TTitleScreen::PictureCells();
     introSound = game->LoadGameSound("splashsound.wav", 0);
     game->PlayGameSound(introSound, introChannel, 1.0f, 1.0f);
     return 0;
@@ -54,6 +56,10 @@ int TIntroScreen::Draw() {
     }
     DrawImage(splash, 0.0f, 0.0f, 0);
     SetAlpha(1.0f);
+    if (titleCellsReady < titleCells.size()) {
+        const auto& [image, cell] = titleCells[titleCellsReady++];
+        PrepareImageCell(image, cell);
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/TScreen.h"
 #include "platform/TChannel.h"
@@ -15,6 +17,10 @@ public:
     TSoundPtr introSound;
     TChannelPtr introChannel;
     TImagePtr splash;
+    // The title's pictures, made ready for drawing one a frame while the
+    // splash shows, so the title's first frame does not upload them all.
+    std::vector<std::pair<TImagePtr, int>> titleCells;
+    size_t titleCellsReady = 0;
 
     static std::shared_ptr<TIntroScreen> Create();
     // The screen's own picture, decoded ahead of time at start-up.

@@ -30,6 +30,19 @@ std::string TTitleScreen::PicturePath() {
     return game->imagePath + "title.png";
 }
 
+std::vector<std::pair<TImagePtr, int>> TTitleScreen::PictureCells() {
+    std::vector<std::pair<TImagePtr, int>> cells;
+    if (auto backdrop = LoadScreenPicture(PicturePath())) {
+        cells.emplace_back(backdrop, 0);
+    }
+    if (auto logo = imageBank ? imageBank->FindTImage("logo") : nullptr) {
+        for (int frame = 0; frame < CountFrames(logo); ++frame) {
+            cells.emplace_back(logo, frame);
+        }
+    }
+    return cells;
+}
+
 int TTitleScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
     titleImage = LoadScreenPicture(PicturePath());

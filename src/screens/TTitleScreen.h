@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/TScreen.h"
 #include "platform/TChannel.h"
@@ -27,6 +29,9 @@ public:
     static std::shared_ptr<TTitleScreen> Create();
     // The screen's own picture, decoded ahead of time at start-up.
     static std::string PicturePath();
+    // The picture cells the title draws, in the order it first needs them, so
+    // the screen before it can have them made ready for drawing.
+    static std::vector<std::pair<TImagePtr, int>> PictureCells();
 
     int Draw() override;
     int Init() override;

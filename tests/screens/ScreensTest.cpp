@@ -114,6 +114,36 @@ TEST_F(ScreensTest, IntroSkipsOnSpaceEnterOrAClickAndQuitsOnEscape) {
     }
 }
 
+// Each frame of the splash puts one of the title's pictures on a texture, so
+// the title's first frame has none left to upload; the title then draws the
+// very pictures that were made ready.
+TEST_F(ScreensTest, TheSplashReadiesTheTitlesPicturesOneAFrame) {
+    auto intro = Show(TIntroScreen::Create());
+    const auto cells = TTitleScreen::PictureCells();
+    const auto logo = imageBank->FindTImage("logo");
+    ASSERT_TRUE(logo);
+    ASSERT_GE(cells.size(), static_cast<size_t>(CountFrames(logo)));
+    const size_t before = backend.Prepared().size();
+    for (size_t frame = 1; frame <= cells.size() + 2; ++frame) {
+        intro->Draw();
+        EXPECT_EQ(backend.Prepared().size() - before, std::min(frame, cells.size()));
+    }
+    std::vector<std::pair<const TImage*, int>> logoCells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto& [image, cell] = backend.Prepared()[before + i];
+        EXPECT_EQ(image, cells[i].first.get());
+        EXPECT_EQ(cell, cells[i].second);
+        if (image == logo.get()) {
+            logoCells.emplace_back(image, cell);
+        }
+    }
+    EXPECT_EQ(logoCells.size(), static_cast<size_t>(CountFrames(logo)));
+    auto title = Show(TTitleScreen::Create());
+    if (title->titleImage) {
+        EXPECT_EQ(cells.front().first, title->titleImage);
+    }
+}
+
 TEST_F(ScreensTest, TitleStartsItsMusicUnlessBackFromTheCredits) {
     Show(TTitleScreen::Create());
     auto firstTrack = game->currentMusic;
