@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "StockImageBank.h"
 #include "core/Globals.h"
 #include "gameplay/TAlienBullet.h"
 #include "gameplay/TBullet.h"
@@ -29,35 +30,6 @@ constexpr float ALIEN_PITCH_X = 80.0f;
 constexpr float ALIEN_PITCH_Y = 60.0f;
 constexpr float SHIP_SHOT_SPEED = -4.0f;
 constexpr float GROUND_ROW = 618.0f;
-
-void Stock(const std::string& name, int width, int height, int cells, int mid) {
-    auto image = TGameImage::CreateFromImage(CreateImage(width, height, cells), Upper(name), mid);
-    imageBank->Insert(Upper(name), image);
-}
-
-void StockImageBank() {
-    Stock("logo", 824, 323, 16, 0);
-    Stock("player", 140, 123, 8, 1);
-    Stock("playerwhite", 140, 123, 1, 1);
-    Stock("background", 1024, 768, 1, 0);
-    Stock("pickup", 40, 40, 1, 1);
-    Stock("bullet1", 40, 80, 1, 1);
-    Stock("bullet2", 40, 80, 1, 1);
-    Stock("Alien1", 100, 100, 20, 1);
-    Stock("Alien1White", 100, 100, 20, 1);
-    Stock("Alien2", 168, 100, 20, 1);
-    Stock("Alien2White", 168, 100, 20, 1);
-    Stock("AlienBullet", 24, 24, 1, 1);
-    Stock("AlienBullet2", 32, 44, 1, 1);
-    Stock("turret", 80, 72, 1, 1);
-    Stock("TurretWhite", 80, 72, 1, 1);
-    Stock("win", 320, 360, 1, 1);
-    Stock("explosion", 128, 128, 1, 1);
-    Stock("particlering", 128, 128, 1, 1);
-    Stock("particlering2", 128, 128, 1, 1);
-    Stock("particle1", 16, 16, 1, 1);
-    Stock("particle2", 14, 14, 1, 1);
-}
 
 template <class List> void TrimTo(List& list, int count) {
     while (list.Count() > count) {

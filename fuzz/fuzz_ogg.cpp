@@ -52,10 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!audio) {
         return 0;
     }
-    FUZZ_REQUIRE(audio->channels == 1 || audio->channels == 2);
-    FUZZ_REQUIRE(audio->rate >= AudioLimits::MIN_RATE && audio->rate <= AudioLimits::MAX_RATE);
-    FUZZ_REQUIRE(audio->Frames() > 0);
-    FUZZ_REQUIRE(audio->samples.size() % static_cast<size_t>(audio->channels) == 0);
-    FUZZ_REQUIRE(audio->samples.size() <= AudioLimits::MAX_SAMPLES);
+    RequireSoundAudio(*audio);
     return 0;
 }
