@@ -1,5 +1,7 @@
 #include "platform/TImagePreloader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -26,15 +28,30 @@ TImagePreloader::~TImagePreloader() {
 
 void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) {
     Stop();
-    auto promises = std::make_shared<std::vector<std::promise<TImagePtr>>>(loads.size());
+    struct TBatch {
+        std::vector<TImageLoad> loads;
+        std::vector<std::promise<TImagePtr>> promises;
+        TBuild build;
+        std::atomic<size_t> next{0};
+    };
+    auto batch = std::make_shared<TBatch>();
+    batch->loads = loads;
+    batch->promises.resize(loads.size());
+    batch->build = std::move(build);
     for (size_t i = 0; i < loads.size(); ++i) {
-        pending_.emplace(Key(loads[i]), (*promises)[i].get_future().share());
+        pending_.emplace(Key(loads[i]), batch->promises[i].get_future().share());
     }
-    worker_ = std::thread([loads, promises, build = std::move(build)] {
-        for (size_t i = 0; i < loads.size(); ++i) {
-            (*promises)[i].set_value(build(loads[i]));
+    // Each worker takes the next load nobody has taken, so they are started in order.
+    const auto work = [batch] {
+        for (size_t i = batch->next++; i < batch->loads.size(); i = batch->next++) {
+            batch->promises[i].set_value(batch->build(batch->loads[i]));
         }
-    });
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min<size_t>({2, cores, std::max<size_t>(1, loads.size())});
+    for (size_t i = 0; i < count; ++i) {
+        workers_.emplace_back(work);
+    }
 }
 
 std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
@@ -48,8 +65,9 @@ std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
 }
 
 void TImagePreloader::Stop() {
-    if (worker_.joinable()) {
-        worker_.join();
+    for (auto& worker : workers_) {
+        worker.join();
     }
+    workers_.clear();
     pending_.clear();
 }

@@ -10,12 +10,12 @@
 
 #include "platform/Images.h"
 
-// Loads pictures on a worker thread ahead of the loads that will ask for
-// them, so start-up decodes, cuts and masks the next picture while the game
-// thread uploads the current one, and a screen's picture is ready before the
-// screen is. A load takes its result (waiting for it if need be) when it asks
-// for the same file the same way; pictures nobody asked for are made anyway
-// and dropped with the preloader.
+// Loads pictures on worker threads (two, on a machine with two cores or
+// more) ahead of the loads that will ask for them, so start-up decodes, cuts
+// and masks pictures while the game thread opens the display and the sound
+// device, and a screen's picture is ready before the screen is. A load takes its result (waiting
+// for it if need be) when it asks for the same file the same way; pictures nobody asked for are
+// made anyway and dropped with the preloader.
 class TImagePreloader {
 public:
     // Makes the image of a load, as the game thread would have.
@@ -40,5 +40,5 @@ public:
 
 private:
     std::map<std::string, std::shared_future<TImagePtr>> pending_;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
