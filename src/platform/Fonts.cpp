@@ -7,6 +7,11 @@ int SetImageFont(const TImageFontPtr& font) {
     return 0;
 }
 
+int PrepareImageFont(const TImageFontPtr& font) {
+    TPlatform::Instance().Backend().PrepareFont(font ? *font : *BuiltinFont());
+    return 0;
+}
+
 TImageFontPtr GetImageFont() {
     const auto& font = TPlatform::Instance().draw.font;
     return font ? font : BuiltinFont();

@@ -12,6 +12,9 @@ int SetImageFont(const TImageFontPtr& font);
 // The font in force, never empty (the built-in font when none was set).
 TImageFontPtr GetImageFont();
 TImageFontPtr BuiltinFont();
+// Makes a font ready for drawing now rather than at its first text; an empty
+// pointer readies the built-in font.
+int PrepareImageFont(const TImageFontPtr& font);
 // Unscaled whole pixels in the current font.
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);

@@ -22,6 +22,8 @@ public:
     // Makes what drawing a cell of image needs (its texture) now rather than
     // at its first draw.
     virtual void Prepare(TImage&, int /*cell*/) {}
+    // Makes what drawing text in font needs (its glyph texture) now.
+    virtual void PrepareFont(TImageFont&) {}
     // Presents the frame; sync 1 waits for the vertical blank.
     virtual void Present(int sync) = 0;
     // Reads back a block of the frame drawn so far.

@@ -17,6 +17,7 @@ public:
     void SetTitle(const std::string& title) override { title_ = title; }
     void Draw(const TDrawOp& op) override;
     void Prepare(TImage& image, int cell) override { prepared_.emplace_back(&image, cell); }
+    void PrepareFont(TImageFont& font) override { preparedFonts_.push_back(&font); }
     void Present(int sync) override;
     TPixmapPtr ReadPixels(int x, int y, int width, int height) override;
     void PumpEvents(TInputState& input) override;
@@ -64,6 +65,7 @@ public:
     const std::vector<std::string>& Messages() const { return messages_; }
     // The cells made ready for drawing ahead of their first draw, in order.
     const std::vector<std::pair<const TImage*, int>>& Prepared() const { return prepared_; }
+    const std::vector<const TImageFont*>& PreparedFonts() const { return preparedFonts_; }
 
 private:
     struct Scheduled {
@@ -75,6 +77,7 @@ private:
     std::deque<Scheduled> pending_;
     std::vector<std::string> messages_;
     std::vector<std::pair<const TImage*, int>> prepared_;
+    std::vector<const TImageFont*> preparedFonts_;
     std::string title_;
     int64_t now_ = 0;
     bool displayOpen_ = false;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Strings.h"
+#include "platform/TFontAtlas.h"
 #include "platform/TKeyMap.h"
 #include "platform/TWindowIcon.h"
 
@@ -187,6 +188,12 @@ void TSdlBackend::Draw(const TDrawOp& op) {
 void TSdlBackend::Prepare(TImage& image, int cell) {
     if (renderer_) {
         renderer_->Prepare(image, cell);
+    }
+}
+
+void TSdlBackend::PrepareFont(TImageFont& font) {
+    if (renderer_) {
+        TFontAtlas::Prepare(font);
     }
 }
 

@@ -34,6 +34,7 @@ public:
     void SetTitle(const std::string& title) override;
     void Draw(const TDrawOp& op) override;
     void Prepare(TImage& image, int cell) override;
+    void PrepareFont(TImageFont& font) override;
     void Present(int sync) override;
     TPixmapPtr ReadPixels(int x, int y, int width, int height) override;
     void PumpEvents(TInputState& input) override;

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "core/Globals.h"
+#include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
@@ -56,11 +57,19 @@ int TIntroScreen::Draw() {
     }
     DrawImage(splash, 0.0f, 0.0f, 0);
     SetAlpha(1.0f);
-    if (titleCellsReady < titleCells.size()) {
-        const auto& [image, cell] = titleCells[titleCellsReady++];
+    PrepareForTitle();
+    ++framesDrawn;
+    return 0;
+}
+
+void TIntroScreen::PrepareForTitle() {
+    const auto step = static_cast<size_t>(framesDrawn);
+    if (step == 1) {
+        PrepareImageFont(mainFont);
+    } else if (step >= 2 && step - 2 < titleCells.size()) {
+        const auto& [image, cell] = titleCells[step - 2];
         PrepareImageCell(image, cell);
     }
-    return 0;
 }
 
 int TIntroScreen::NextScreen() {

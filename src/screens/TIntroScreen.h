@@ -17,10 +17,11 @@ public:
     TSoundPtr introSound;
     TChannelPtr introChannel;
     TImagePtr splash;
-    // The title's pictures, made ready for drawing one a frame while the
-    // splash shows, so the title's first frame does not upload them all.
+    // The title's lettering and pictures, made ready for drawing one a frame
+    // after the splash's own first frame, so the title's first frame does not
+    // upload them all.
     std::vector<std::pair<TImagePtr, int>> titleCells;
-    size_t titleCellsReady = 0;
+    int framesDrawn = 0;
 
     static std::shared_ptr<TIntroScreen> Create();
     // The screen's own picture, decoded ahead of time at start-up.
@@ -30,4 +31,7 @@ public:
     int Init() override;
     int Logic() override;
     virtual int NextScreen();
+
+private:
+    void PrepareForTitle();
 };

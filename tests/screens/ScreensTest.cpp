@@ -114,30 +114,45 @@ TEST_F(ScreensTest, IntroSkipsOnSpaceEnterOrAClickAndQuitsOnEscape) {
     }
 }
 
-// Each frame of the splash puts one of the title's pictures on a texture, so
-// the title's first frame has none left to upload; the title then draws the
+// After its own first frame, each frame of the splash readies one thing the
+// title draws: the lettering first, then its pictures cell by cell, so the
+// title's first frame has nothing left to upload. The title then draws the
 // very pictures that were made ready.
-TEST_F(ScreensTest, TheSplashReadiesTheTitlesPicturesOneAFrame) {
+TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesOneAFrame) {
     auto intro = Show(TIntroScreen::Create());
     const auto cells = TTitleScreen::PictureCells();
     const auto logo = imageBank->FindTImage("logo");
     ASSERT_TRUE(logo);
     ASSERT_GE(cells.size(), static_cast<size_t>(CountFrames(logo)));
-    const size_t before = backend.Prepared().size();
-    for (size_t frame = 1; frame <= cells.size() + 2; ++frame) {
+    const size_t fontsBefore = backend.PreparedFonts().size();
+    const size_t cellsBefore = backend.Prepared().size();
+    struct Readied {
+        size_t fonts;
+        size_t cells;
+    };
+    std::vector<Readied> afterFrame;
+    for (size_t frame = 0; frame < cells.size() + 4; ++frame) {
         intro->Draw();
-        EXPECT_EQ(backend.Prepared().size() - before, std::min(frame, cells.size()));
+        afterFrame.push_back({backend.PreparedFonts().size() - fontsBefore,
+                              backend.Prepared().size() - cellsBefore});
     }
-    std::vector<std::pair<const TImage*, int>> logoCells;
+    EXPECT_EQ(afterFrame[0].fonts + afterFrame[0].cells, 0u) << "the splash's own frame";
+    EXPECT_EQ(afterFrame[1].fonts, 1u);
+    EXPECT_EQ(afterFrame[1].cells, 0u);
+    for (size_t frame = 2; frame < afterFrame.size(); ++frame) {
+        EXPECT_EQ(afterFrame[frame].fonts, 1u);
+        EXPECT_EQ(afterFrame[frame].cells, std::min(frame - 1, cells.size())) << frame;
+    }
+    EXPECT_EQ(backend.PreparedFonts()[fontsBefore], mainFont.get());
+
+    size_t logoCells = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
-        const auto& [image, cell] = backend.Prepared()[before + i];
+        const auto& [image, cell] = backend.Prepared()[cellsBefore + i];
         EXPECT_EQ(image, cells[i].first.get());
         EXPECT_EQ(cell, cells[i].second);
-        if (image == logo.get()) {
-            logoCells.emplace_back(image, cell);
-        }
+        logoCells += image == logo.get() ? 1 : 0;
     }
-    EXPECT_EQ(logoCells.size(), static_cast<size_t>(CountFrames(logo)));
+    EXPECT_EQ(logoCells, static_cast<size_t>(CountFrames(logo)));
     auto title = Show(TTitleScreen::Create());
     if (title->titleImage) {
         EXPECT_EQ(cells.front().first, title->titleImage);
