@@ -11,8 +11,9 @@ constexpr auto REFILL_PERIOD = std::chrono::milliseconds(20);
 // Most times a looping sound goes back to its start while filling one buffer,
 // so a sound a few samples long cannot keep the decoder busy for long.
 constexpr int MAX_REWINDS_PER_BUFFER = 8;
-// Buffers queued when the stream is cued.
-constexpr int FIRST_BUFFERS = 2;
+// Buffers decoded on the caller's thread when the stream is cued: one (about
+// a fifth of a second) to start on; the worker queues the rest straight away.
+constexpr int FIRST_BUFFERS = 1;
 } // namespace
 
 std::unique_ptr<TMusicStream> TMusicStream::Start(unsigned source, TSoundPtr sound) {
