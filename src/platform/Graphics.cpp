@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/Sound.h"
 #include "platform/TPlatform.h"
 
 namespace {
@@ -57,6 +58,9 @@ int EndGraphics() {
 
 int Flip(int sync) {
     TPlatform::Instance().Backend().Present(sync);
+    // Without a sound device the mix is rendered here a frame at a time,
+    // rather than all at once by the next sound call.
+    UpdateSoundMix();
     return 0;
 }
 

@@ -117,6 +117,10 @@ int ChannelPlaying(const TChannelPtr& channel) {
     return channel && channel->Playing() ? 1 : 0;
 }
 
+void UpdateSoundMix() {
+    TAudioDevice::UpdateIfOpen();
+}
+
 int StopChannel(const TChannelPtr& channel) {
     UpdatedDevice();
     if (channel) {

@@ -26,3 +26,6 @@ int ResumeChannel(const TChannelPtr& channel);
 int ChannelPlaying(const TChannelPtr& channel);
 // Silence at once.
 int StopChannel(const TChannelPtr& channel);
+// Brings a mix rendered into memory (no sound device) up to the present, as
+// every sound call does; the display calls it each frame.
+void UpdateSoundMix();

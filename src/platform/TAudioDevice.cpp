@@ -59,9 +59,20 @@ void TAudioDevice::ContextDestroyer::operator()(ALCcontext* context) const {
     alcDestroyContext(context);
 }
 
+namespace {
+bool deviceOpened = false;
+} // namespace
+
 std::shared_ptr<TAudioDevice> TAudioDevice::Shared() {
     static std::shared_ptr<TAudioDevice> device = std::make_shared<TAudioDevice>();
+    deviceOpened = true;
     return device;
+}
+
+void TAudioDevice::UpdateIfOpen() {
+    if (deviceOpened) {
+        Instance().Update();
+    }
 }
 
 TAudioDevice::TAudioDevice() {

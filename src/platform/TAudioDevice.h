@@ -15,7 +15,8 @@
 //
 // With no audio device (and always on the headless platform) the mix is
 // rendered into memory instead, advanced by the platform clock each time the
-// game uses a sound, so channels still start and end when they would have.
+// game uses a sound and each frame, so channels still start and end when they
+// would have and no frame pays for a long stretch of mixing at once.
 // Streamed sounds are topped up before each rendered piece, so the rendered
 // mix never depends on how fast their worker threads run.
 class TAudioDevice {
@@ -23,6 +24,8 @@ public:
     // The device, opened at first use; it lives until the program ends.
     static std::shared_ptr<TAudioDevice> Shared();
     static TAudioDevice& Instance() { return *Shared(); }
+    // Update of the device if the game has opened it; nothing otherwise.
+    static void UpdateIfOpen();
 
     TAudioDevice();
     TAudioDevice(const TAudioDevice&) = delete;

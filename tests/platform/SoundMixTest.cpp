@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ChannelTiming.h"
+#include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
 #include "platform/TAudioDevice.h"
@@ -115,6 +116,19 @@ TEST_F(SoundMixTest, LongGapsEndChannelsWithoutRenderingItAll) {
     backend.AdvanceTime(10000);
     EXPECT_EQ(ChannelPlaying(once), 0);
     EXPECT_EQ(ChannelPlaying(looped), 1);
+}
+
+// The mix keeps up with the frames on its own: each shown frame renders the
+// time since the last, so a screen change that plays music next does not
+// render a long stretch in one go.
+TEST_F(SoundMixTest, EachShownFrameRendersTheMixUpToThatFrame) {
+    auto channel = Play(Load("tone.wav", soundfiles::Tone(1.0, RATE)));
+    device.TakeCapture();
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.AdvanceTime(20);
+        Flip(0);
+        EXPECT_EQ(device.TakeCapture().size(), static_cast<size_t>(20 * RATE / 1000 * 2)) << frame;
+    }
 }
 
 TEST_F(SoundMixTest, StopChannelSilencesAtOnce) {
