@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "TBot.h"
+
+class THazard;
 
 // A short scripted visit of every screen and the sounds and music they start:
 // the splash, the title, the credits, the instructions, a level played until
 // it is won, the level-complete screen, a second level lost on its last life,
-// the game-over screen and back to the title, where it quits.
+// the game-over screen and back to the title, where it quits. The first level
+// is staged so that every sound effect of play is set off at least once.
 class TTourBot : public TBot {
 public:
     explicit TTourBot(const Options& options);
@@ -16,6 +22,7 @@ protected:
 
 private:
     void OnTitle();
+    void StageLevelEvents();
     void PlayFirstLevel();
     void LoseSecondLevel();
 
@@ -25,4 +32,6 @@ private:
     bool levelWon_ = false;
     bool shipLost_ = false;
     bool pausedOnce_ = false;
+    bool staged_ = false;
+    std::vector<std::shared_ptr<THazard>> firing_; // aliens told to fire this frame
 };

@@ -4,7 +4,9 @@
 # in a copy of the data folder of its own, and checks how the game takes it:
 #   a shared picture ends the program with its message and a failure status;
 #   a screen's own picture is reported once and the screen shows without it;
-#   a sound, a track or the font is done without and the game goes on;
+#   a sound plays nothing and prints its notice each time it is played (the
+#   tour sets off every one), a track or the font is done without, and the
+#   game goes on;
 # and never a crash, a hang or a sanitizer report.
 # Usage: broken_data.sh BOT DATA_DIR SCRATCH_DIR
 set -uo pipefail
@@ -23,7 +25,9 @@ export bot data scratch case_timeout
 screen_pictures=" tarnhollow.png Images/title.png Images/credits.png Images/gameover.png Images/gear.png "
 # Shared pictures cut into animation frames.
 anim_pictures=" Images/logo.png Images/player.png Images/Alien1.png Images/Alien1White.png Images/Alien2.png Images/Alien2White.png "
-export screen_pictures anim_pictures
+# Loaded with the ship but played nowhere.
+never_played=" Sound/hit.wav "
+export screen_pictures anim_pictures never_played
 
 run_case() {
     local rel=$1 mode=$2
@@ -80,10 +84,21 @@ run_case() {
         else
             outcome="status 0, font still loaded"
         fi
+    elif [[ $rel == Music/* ]]; then
+        # A track that does not load is skipped without a word.
+        outcome="status 0, no music"
+    elif [[ $rel == Icons/* ]]; then
+        outcome="status 0 (the window keeps the desktop's icon)"
+    elif [[ $never_played == *" $rel "* ]]; then
+        outcome="status 0 (loaded, never played)"
     else
         local notices
         notices=$(grep -c "tried to play a null sound" "$log")
-        outcome="status 0, $notices null-sound notices"
+        if ((notices > 0)); then
+            outcome="status 0, silent, $notices null-sound notices"
+        else
+            verdict=FAIL outcome="status 0, no null-sound notice"
+        fi
     fi
     [[ $verdict == PASS ]] && rm -rf "$dir"
     printf '%s\t%s\t%s\t%s\n' "$rel" "$mode" "$verdict" "$outcome"
