@@ -25,7 +25,7 @@ std::string TIntroScreen::PicturePath() {
 int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
     splash = LoadScreenPicture(PicturePath());
-    titleCells = TTitleScreen::PictureCells();
+    ReadyTitleForDrawing();
     introSound = game->LoadGameSound("splashsound.wav", 0);
     game->PlayGameSound(introSound, introChannel, 1.0f, 1.0f);
     return 0;
@@ -57,17 +57,16 @@ int TIntroScreen::Draw() {
     }
     DrawImage(splash, 0.0f, 0.0f, 0);
     SetAlpha(1.0f);
-    PrepareForTitle();
-    ++framesDrawn;
     return 0;
 }
 
-void TIntroScreen::PrepareForTitle() {
-    const auto step = static_cast<size_t>(framesDrawn);
-    if (step == 1) {
-        PrepareImageFont(mainFont);
-    } else if (step >= 2 && step - 2 < titleCells.size()) {
-        const auto& [image, cell] = titleCells[step - 2];
+// The title's lettering, backdrop and every frame of its logo are made ready
+// for drawing before the splash's first frame, so the title comes up in one
+// ordinary frame however early the splash is skipped. Start-up has the time
+// to spare; a screen change does not.
+void TIntroScreen::ReadyTitleForDrawing() {
+    PrepareImageFont(mainFont);
+    for (const auto& [image, cell] : TTitleScreen::PictureCells()) {
         PrepareImageCell(image, cell);
     }
 }

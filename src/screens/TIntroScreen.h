@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/TScreen.h"
 #include "platform/TChannel.h"
@@ -17,11 +15,6 @@ public:
     TSoundPtr introSound;
     TChannelPtr introChannel;
     TImagePtr splash;
-    // The title's lettering and pictures, made ready for drawing one a frame
-    // after the splash's own first frame, so the title's first frame does not
-    // upload them all.
-    std::vector<std::pair<TImagePtr, int>> titleCells;
-    int framesDrawn = 0;
 
     static std::shared_ptr<TIntroScreen> Create();
     // The screen's own picture, decoded ahead of time at start-up.
@@ -33,5 +26,5 @@ public:
     virtual int NextScreen();
 
 private:
-    void PrepareForTitle();
+    static void ReadyTitleForDrawing();
 };

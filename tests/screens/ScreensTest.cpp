@@ -114,37 +114,20 @@ TEST_F(ScreensTest, IntroSkipsOnSpaceEnterOrAClickAndQuitsOnEscape) {
     }
 }
 
-// After its own first frame, each frame of the splash readies one thing the
-// title draws: the lettering first, then its pictures cell by cell, so the
-// title's first frame has nothing left to upload. The title then draws the
-// very pictures that were made ready.
-TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesOneAFrame) {
+// The splash readies everything the title draws before its own first frame:
+// the lettering, the backdrop and every frame of the logo, so skipping it at
+// once leaves the title nothing to upload. The title then draws the very
+// pictures that were made ready, and the splash's frames ready nothing more.
+TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesBeforeItsFirstFrame) {
+    const size_t fontsBefore = backend.PreparedFonts().size();
+    const size_t cellsBefore = backend.Prepared().size();
     auto intro = Show(TIntroScreen::Create());
     const auto cells = TTitleScreen::PictureCells();
     const auto logo = imageBank->FindTImage("logo");
     ASSERT_TRUE(logo);
-    ASSERT_GE(cells.size(), static_cast<size_t>(CountFrames(logo)));
-    const size_t fontsBefore = backend.PreparedFonts().size();
-    const size_t cellsBefore = backend.Prepared().size();
-    struct Readied {
-        size_t fonts;
-        size_t cells;
-    };
-    std::vector<Readied> afterFrame;
-    for (size_t frame = 0; frame < cells.size() + 4; ++frame) {
-        intro->Draw();
-        afterFrame.push_back({backend.PreparedFonts().size() - fontsBefore,
-                              backend.Prepared().size() - cellsBefore});
-    }
-    EXPECT_EQ(afterFrame[0].fonts + afterFrame[0].cells, 0u) << "the splash's own frame";
-    EXPECT_EQ(afterFrame[1].fonts, 1u);
-    EXPECT_EQ(afterFrame[1].cells, 0u);
-    for (size_t frame = 2; frame < afterFrame.size(); ++frame) {
-        EXPECT_EQ(afterFrame[frame].fonts, 1u);
-        EXPECT_EQ(afterFrame[frame].cells, std::min(frame - 1, cells.size())) << frame;
-    }
+    ASSERT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
     EXPECT_EQ(backend.PreparedFonts()[fontsBefore], mainFont.get());
-
+    ASSERT_EQ(backend.Prepared().size(), cellsBefore + cells.size());
     size_t logoCells = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
         const auto& [image, cell] = backend.Prepared()[cellsBefore + i];
@@ -153,6 +136,12 @@ TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesOneAFrame) {
         logoCells += image == logo.get() ? 1 : 0;
     }
     EXPECT_EQ(logoCells, static_cast<size_t>(CountFrames(logo)));
+
+    for (int frame = 0; frame < 5; ++frame) {
+        intro->Draw();
+    }
+    EXPECT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
+    EXPECT_EQ(backend.Prepared().size(), cellsBefore + cells.size());
     auto title = Show(TTitleScreen::Create());
     if (title->titleImage) {
         EXPECT_EQ(cells.front().first, title->titleImage);
