@@ -55,8 +55,6 @@ double GameThreadCpuMs() {
 
 constexpr int CROWDED_FRAMES = 60;
 constexpr int PASSES_AFTER_CHANGE = 30;
-// Half a second of the splash at 60 frames a second.
-constexpr int SPLASH_PASSES = 30;
 
 // The game as a player starts it, drawing off screen, run from the build
 // folder so it finds the generated Data/ folder.
@@ -139,19 +137,60 @@ FrameFigures MeasureCrowdedFrames(TSdlBackend& backend) {
     return figures;
 }
 
+struct ChangeFigures {
+    double changeMs = 0.0;  // the pass that changes screen and loads its music
+    double longestMs = 0.0; // the longest of it and the passes after it
+};
+
 // The pass that changes screen (as a key press in the old screen's logic
-// would) and the passes after it; the longest of them.
-template <class Make> double LongestFrameAcrossChange(Make make) {
+// would) and the passes after it.
+template <class Make> ChangeFigures FramesAcrossChange(Make make) {
+    ChangeFigures figures;
     const auto changing = Clock::now();
     game->ChangeScreen(make());
     MainLoopPass();
-    double longest = MsSince(changing);
+    figures.changeMs = MsSince(changing);
+    figures.longestMs = figures.changeMs;
     for (int pass = 0; pass < PASSES_AFTER_CHANGE; ++pass) {
         const auto start = Clock::now();
         MainLoopPass();
-        longest = std::max(longest, MsSince(start));
+        figures.longestMs = std::max(figures.longestMs, MsSince(start));
     }
-    return longest;
+    return figures;
+}
+
+void ReportChange(benchmark::State& state, const std::string& name, const ChangeFigures& figures) {
+    state.counters[name + "_ms"] = figures.longestMs;
+    state.counters[name + "_change_pass_ms"] = figures.changeMs;
+}
+
+// ---- The machine's own stalls ----------------------------------------------------------
+
+constexpr double STALL_PROBE_MS = 2000.0;
+constexpr double STALL_MS = 20.0;
+
+struct StallFigures {
+    double perSecond = 0.0;
+    double worstMs = 0.0;
+};
+
+// A thread that does nothing but read the clock still misses stretches of
+// time when the virtual machine's host runs something else. Those stalls land
+// in any frame, so the frame times above are read against them.
+StallFigures MachineStalls() {
+    StallFigures figures;
+    const auto start = Clock::now();
+    auto last = start;
+    int stalls = 0;
+    while (MsSince(start) < STALL_PROBE_MS) {
+        const auto now = Clock::now();
+        const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+        figures.worstMs = std::max(figures.worstMs, gap);
+        stalls += gap > STALL_MS ? 1 : 0;
+        last = now;
+    }
+    figures.perSecond = stalls / (STALL_PROBE_MS / 1000.0);
+    return figures;
 }
 
 // ---- Peak memory of a play-through, in a fresh process of its own ----------------------
@@ -276,6 +315,9 @@ void BM_RealBackendFigures(benchmark::State& state) {
     state.counters["bench_rss_at_fork_mb"] = peak.parentAtForkMb;
     state.counters["playthrough_minutes_in_play"] = peak.minutesInPlay;
     state.counters["playthrough_screen_changes"] = peak.screenChanges;
+    const auto stalls = MachineStalls();
+    state.counters["machine_stalls_over_20ms_per_s"] = stalls.perSecond;
+    state.counters["machine_worst_stall_ms"] = stalls.worstMs;
     for (auto _ : state) {
         RealGame real;
         if (!real.InDataFolder()) {
@@ -289,26 +331,23 @@ void BM_RealBackendFigures(benchmark::State& state) {
         }
         state.counters["startup_ms"] = start.totalMs;
         state.counters["startup_loaddata_pct"] = 100.0 * start.loadDataMs / start.totalMs;
-        // The title as a player first sees it: skipping the splash while it
-        // is still fading in.
-        for (int pass = 0; pass < SPLASH_PASSES; ++pass) {
-            MainLoopPass();
-        }
-        state.counters["change_to_title_ms"] =
-            LongestFrameAcrossChange([] { return TTitleScreen::Create(); });
+        // The title as a player first sees it at worst: the splash skipped
+        // right after its first frame, before it has readied the whole logo.
+        ReportChange(state, "change_to_title",
+                     FramesAcrossChange([] { return TTitleScreen::Create(); }));
         const auto frames = MeasureCrowdedFrames(real.Backend());
         state.counters["crowded_fps"] = frames.fps;
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
         state.counters["crowded_game_thread_cpu_ms"] = frames.gameThreadCpuMs;
         state.counters["crowded_gl_draw_calls"] = frames.drawCalls;
-        state.counters["change_to_map_ms"] =
-            LongestFrameAcrossChange([] { return TMapScreen::Create(); });
-        state.counters["change_to_game_ms"] =
-            LongestFrameAcrossChange([] { return TGameScreen::Create(); });
+        ReportChange(state, "change_to_map",
+                     FramesAcrossChange([] { return TMapScreen::Create(); }));
+        ReportChange(state, "change_to_game",
+                     FramesAcrossChange([] { return TGameScreen::Create(); }));
         // The title again, as after a game: its picture and GL's first use
         // of its drawing are behind it.
-        state.counters["change_to_title_again_ms"] =
-            LongestFrameAcrossChange([] { return TTitleScreen::Create(); });
+        ReportChange(state, "change_to_title_again",
+                     FramesAcrossChange([] { return TTitleScreen::Create(); }));
     }
 }
 BENCHMARK(BM_RealBackendFigures)->Iterations(1)->Unit(benchmark::kMillisecond);
