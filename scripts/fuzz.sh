@@ -45,9 +45,14 @@ for target in "${TARGETS[@]}"; do
     corpus="$BUILD/corpus/$target"
     log="$BUILD/$target.log"
     mkdir -p "$corpus"
+    # Inputs that once failed are run again first on every run.
+    regressions=()
+    if [ -d "fuzz/regressions/$target" ]; then
+        regressions=("fuzz/regressions/$target")
+    fi
     if "$BUILD/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target-" \
-        "$corpus" "$BUILD/seeds/$target" >"$log" 2>&1; then
+        "$corpus" "$BUILD/seeds/$target" "${regressions[@]}" >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         echo "fuzz_$target: ${runs:-?} runs, no crash"
         passed=$((passed + 1))
