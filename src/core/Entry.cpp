@@ -97,7 +97,7 @@ int LoadData() {
 }
 
 bool QuitChordPressed() {
-    return KeyHit(KEY_X) && (KeyDown(Key::LCONTROL) || KeyDown(Key::RCONTROL));
+    return CtrlChordHit(KEY_X) > 0;
 }
 
 bool MainLoopPass() {

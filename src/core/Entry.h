@@ -7,7 +7,8 @@
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();
-// Ctrl+X: asks X first, then the Ctrl keys only if X was hit.
+// Ctrl+X: an X that went down while a Ctrl key was held. Every pending X is
+// taken; an X pressed just before Ctrl is no chord.
 bool QuitChordPressed();
 // One pass of the main loop: logic, drawing, read-back, flip, a short sleep.
 // False when the program is to end.

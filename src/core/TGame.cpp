@@ -17,10 +17,6 @@ constexpr int MAX_FRAME_MS = 100;
 constexpr int DEBUG_LINE_SPACING = 15;
 constexpr int KEY_D = 68;
 constexpr int KEY_P = 80;
-
-bool CtrlHeld() {
-    return KeyDown(Key::LCONTROL) || KeyDown(Key::RCONTROL);
-}
 } // namespace
 
 std::shared_ptr<TGame> TGame::Create() {
@@ -115,7 +111,7 @@ int TGame::LogicWrapper() {
 }
 
 int TGame::CheckKeys() {
-    if (KeyHit(KEY_D) && CtrlHeld()) {
+    if (CtrlChordHit(KEY_D)) {
         FlushKeys();
         ToggleDebugPanel();
     }

@@ -17,11 +17,15 @@ std::shared_ptr<TSound> TGame::LoadGameSound(const std::string& file, int flags)
 }
 
 int TGame::PlayMusic() {
-    // With no track loaded whatever plays goes on: there is nothing to replace it.
-    if (!music || !currentMusic) {
+    if (!music) {
         return 0;
     }
+    // The old track stops first, so a track that failed to load gives silence
+    // rather than the previous screen's music.
     StopMusic();
+    if (!currentMusic) {
+        return 0;
+    }
     musicChannel = CueSound(currentMusic);
     SetChannelVolume(musicChannel, musicVolume);
     ResumeChannel(musicChannel);

@@ -56,13 +56,15 @@ float TRenderer::GetY(float y) {
 }
 
 int TRenderer::Logic() {
-    if (KeyHit(KEY_F) && (KeyDown(Key::LCONTROL) || KeyDown(Key::RCONTROL))) {
+    // Every press of F is taken; only one made with Ctrl held switches.
+    if (CtrlChordHit(KEY_F)) {
         ToggleFullScreen();
     }
-    // Enter is only taken here when an Alt key is held: Alt+Enter switches the
-    // display (and its flush keeps it from the screen), while a plain Enter is
-    // left for the screens that move on with it.
-    if ((KeyDown(Key::LALT) || KeyDown(Key::RALT)) && KeyHit(Key::ENTER)) {
+    // Only an Enter that went down while an Alt key was held switches (and the
+    // switch's flush keeps it from the screen). A plain Enter is left for the
+    // screens that move on with it, and a later Alt alone never turns it into
+    // a switch.
+    if (ChordHit(Key::ENTER, Modifier::ALT)) {
         ToggleFullScreen();
     }
     return 0;

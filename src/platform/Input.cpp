@@ -12,6 +12,16 @@ int KeyHit(int key) {
     return State().KeyHit(key);
 }
 
+int ChordHit(int key, int modifier) {
+    return State().ChordHit(key, modifier);
+}
+
+int CtrlChordHit(int key) {
+    int chords = ChordHit(key, Modifier::CTRL);
+    KeyHit(key);
+    return chords;
+}
+
 int KeyDown(int key) {
     return State().KeyDown(key);
 }

@@ -18,9 +18,23 @@ constexpr int LALT = 164;
 constexpr int RALT = 165;
 } // namespace Key
 
+// The modifiers of a chord: either Ctrl key, or either Alt key.
+namespace Modifier {
+constexpr int CTRL = 1;
+constexpr int ALT = 2;
+} // namespace Modifier
+
 // Presses of key since it was last asked; asking resets them, so the first
 // asker takes them.
 int KeyHit(int key);
+// Presses of key made while modifier was held at the moment the key went down,
+// since they were last asked. A chord is decided when its key goes down, so a
+// modifier pressed later never turns a plain press into a chord. Asking takes
+// those presses from KeyHit too; KeyHit takes them from here.
+int ChordHit(int key, int modifier);
+// Ctrl+key: the presses of key made with either Ctrl held; every plain press
+// of key pending is dropped as well, so none is left behind.
+int CtrlChordHit(int key);
 // 1 while key is held.
 int KeyDown(int key);
 // Clicks of a mouse button (1 left, 2 right, 3 middle) since it was last asked.

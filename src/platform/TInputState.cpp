@@ -1,6 +1,9 @@
 #include "platform/TInputState.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "platform/Input.h"
 
 namespace {
 // Typed characters waiting beyond this are dropped: nobody is reading them.
@@ -13,6 +16,7 @@ void TInputState::Apply(const TInputEvent& event) {
         if (ValidKey(event.code)) {
             if (!event.repeat) {
                 ++keyHits_[event.code];
+                CountChords(event.code);
             }
             keyDown_[event.code] = true;
         }
@@ -70,12 +74,45 @@ void TInputState::HitByPad(int key) {
     }
 }
 
+void TInputState::CountChords(int key) {
+    if (Holds(Key::LCONTROL, Key::RCONTROL)) {
+        ++ctrlHits_[key];
+    }
+    if (Holds(Key::LALT, Key::RALT)) {
+        ++altHits_[key];
+    }
+}
+
+std::array<int, TInputState::KEY_COUNT>* TInputState::ChordHits(int modifier) {
+    switch (modifier) {
+    case Modifier::CTRL:
+        return &ctrlHits_;
+    case Modifier::ALT:
+        return &altHits_;
+    default:
+        return nullptr;
+    }
+}
+
 int TInputState::KeyHit(int key) {
     if (!ValidKey(key)) {
         return 0;
     }
     int hits = keyHits_[key];
     keyHits_[key] = 0;
+    ctrlHits_[key] = 0;
+    altHits_[key] = 0;
+    return hits;
+}
+
+int TInputState::ChordHit(int key, int modifier) {
+    auto* chords = ChordHits(modifier);
+    if (!ValidKey(key) || !chords) {
+        return 0;
+    }
+    int hits = (*chords)[key];
+    (*chords)[key] = 0;
+    keyHits_[key] = std::max(0, keyHits_[key] - hits);
     return hits;
 }
 
@@ -113,6 +150,8 @@ int TInputState::TakeQuitRequest() {
 
 void TInputState::FlushKeys() {
     keyHits_.fill(0);
+    ctrlHits_.fill(0);
+    altHits_.fill(0);
     keyDown_.fill(false);
     pads_.Flush();
     typed_.clear();

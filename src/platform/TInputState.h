@@ -19,6 +19,9 @@ public:
 
     // Presses since the last question, reset to 0 by asking.
     int KeyHit(int key);
+    // Presses of key made while modifier (Modifier::CTRL or ALT) was held;
+    // taking them takes them from KeyHit as well.
+    int ChordHit(int key, int modifier);
     int KeyDown(int key) const;
     int MouseHit(int button);
     int MouseDown(int button) const;
@@ -40,8 +43,15 @@ private:
     static bool ValidKey(int key) { return key >= 0 && key < KEY_COUNT; }
     static bool ValidButton(int button) { return button >= 1 && button < BUTTON_COUNT; }
 
-    std::array<int, KEY_COUNT> keyHits_{};
     void HitByPad(int key);
+    void CountChords(int key);
+    bool Holds(int left, int right) const { return keyDown_[left] || keyDown_[right]; }
+    std::array<int, KEY_COUNT>* ChordHits(int modifier);
+
+    std::array<int, KEY_COUNT> keyHits_{};
+    // Presses made while a Ctrl or an Alt key was held at that moment.
+    std::array<int, KEY_COUNT> ctrlHits_{};
+    std::array<int, KEY_COUNT> altHits_{};
 
     std::array<bool, KEY_COUNT> keyDown_{}; // by the keyboard
     std::array<int, BUTTON_COUNT> mouseHits_{};

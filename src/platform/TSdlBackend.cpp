@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -62,7 +63,7 @@ bool HasScreen() {
 
 } // namespace
 
-TSdlBackend::TSdlBackend() : start_(std::chrono::steady_clock::now()) {}
+TSdlBackend::TSdlBackend() = default;
 
 TSdlBackend::~TSdlBackend() {
     CloseDisplay();
@@ -323,8 +324,11 @@ void TSdlBackend::Translate(const SDL_Event& event, TInputState& input) {
 }
 
 int64_t TSdlBackend::Now() {
-    const auto elapsed = std::chrono::steady_clock::now() - start_;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    // The system's monotonic clock, counted from boot: two runs started a
+    // moment apart read different times, so the game's random seed differs
+    // from run to run. The game's timing takes a wrap of the clock in stride.
+    const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count();
 }
 
 void TSdlBackend::Sleep(int ms) {

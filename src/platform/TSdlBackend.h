@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -83,5 +82,4 @@ private:
     int width_ = 1024;
     int height_ = 768;
     int swapInterval_ = -1;
-    std::chrono::steady_clock::time_point start_;
 };

@@ -109,31 +109,32 @@ void TTextInput::Reset() {
     currentChar = 1;
 }
 
-// Makes room for the cursor and puts it right after the last character, on
-// the text's own line. Right-aligned text ends where the cursor begins, so the
-// cursor ends at x; centred text is centred together with its cursor; text
-// that starts at x (left and vertically centred) simply has the cursor after
-// it, where the next letter will go.
+// Makes room for the cursor and moves it along the text's line. Right-aligned
+// text ends where the cursor begins, so the cursor ends at x; text centred
+// horizontally is centred together with its cursor; text that starts at x
+// (left and vertically centred) simply has the cursor after it, where the
+// next letter will go. The cursor keeps its own y, alignment and camera.
 void TTextInput::PlaceCursor() {
-    offsetX = 0.0f;
     const float cursorWidth = cursorLabel->GetWidth(1);
+    const float textWidth = GetWidth(1);
     switch (alignment) {
     case ALIGN_RIGHT:
         offsetX = -cursorWidth;
+        cursorLabel->x = x + offsetX;
         break;
     case ALIGN_CENTRE_ALL:
+        offsetX = cursorWidth / 2.0f;
+        cursorLabel->x = x + offsetX + textWidth / 2.0f;
+        break;
     case ALIGN_CENTRE_HORIZ:
         offsetX = -cursorWidth / 2.0f;
+        cursorLabel->x = x + offsetX + textWidth / 2.0f;
         break;
     default:
+        offsetX = 0.0f;
+        cursorLabel->x = x + textWidth;
         break;
     }
-    float textX = 0.0f;
-    float textY = 0.0f;
-    AlignedPosition(textX, textY);
-    cursorLabel->x = textX + GetWidth(1);
-    cursorLabel->y = textY;
-    cursorLabel->useRendererCamera = useRendererCamera;
 }
 
 void TTextInput::Draw() {

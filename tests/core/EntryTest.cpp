@@ -67,22 +67,28 @@ TEST_F(EntryTest, AQuitRequestEndsThePassBeforeDrawing) {
     EXPECT_TRUE(backend.Ops().empty());
 }
 
-TEST_F(EntryTest, QuitChordNeedsCtrlAndConsumesX) {
+TEST_F(EntryTest, QuitChordNeedsCtrlHeldAsXGoesDownAndConsumesX) {
     struct Case {
         const char* what;
         int held;
+        bool ctrlAfterX; // Ctrl goes down just after X, in the same step
         bool quits;
     };
-    const Case cases[] = {{"X alone", 0, false},
-                          {"left Ctrl+X", Key::LCONTROL, true},
-                          {"right Ctrl+X", Key::RCONTROL, true}};
+    const Case cases[] = {{"X alone", 0, false, false},
+                          {"left Ctrl+X", Key::LCONTROL, false, true},
+                          {"right Ctrl+X", Key::RCONTROL, false, true},
+                          {"X just before left Ctrl", Key::LCONTROL, true, false},
+                          {"X just before right Ctrl", Key::RCONTROL, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FlushKeys();
-        if (c.held) {
+        if (c.held && !c.ctrlAfterX) {
             backend.QueueKeyDown(c.held);
         }
         backend.QueueKeyPress(KEY_X);
+        if (c.held && c.ctrlAfterX) {
+            backend.QueueKeyDown(c.held);
+        }
         EXPECT_EQ(QuitChordPressed(), c.quits);
         EXPECT_EQ(KeyHit(KEY_X), 0);
     }

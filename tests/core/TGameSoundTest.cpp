@@ -215,3 +215,24 @@ TEST_F(TGameSoundTest, PlayMusicWithNoTrackLoadedDoesNothing) {
     EXPECT_EQ(device.ActiveChannels(), 0);
     game->StopMusic();
 }
+
+// The next screen's track is missing: the looping game music must not go on
+// under the title, nor a fanfare run into the next level. Silence instead.
+TEST_F(TGameSoundTest, AMissingNextTrackStopsWhatPlays) {
+    const std::pair<const char*, int> playing[] = {{"looping game music", 1},
+                                                   {"a fanfare played once", 0}};
+    for (auto [what, flags] : playing) {
+        SCOPED_TRACE(what);
+        game->LoadMusic("track.ogg", flags);
+        game->PlayMusic();
+        const TChannelPtr before = game->musicChannel;
+        Advance(100);
+        ASSERT_EQ(ChannelPlaying(before), 1);
+
+        game->LoadMusic("missing.ogg", 1);
+        game->PlayMusic();
+        EXPECT_EQ(ChannelPlaying(before), 0);
+        EXPECT_EQ(game->musicChannel, nullptr);
+        EXPECT_EQ(PeakOver(50), 0.0f);
+    }
+}

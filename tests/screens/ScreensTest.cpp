@@ -347,6 +347,51 @@ TEST_F(ScreensTest, KeysPressedBeforeTheLevelDoNotReachIt) {
     EXPECT_EQ(level->bulletList->Count(), 0);
 }
 
+// On the screens that take no Enter, a plain Enter stays pending; an Alt
+// pressed alone two seconds later must not turn it into a switch. Alt+Enter
+// switches once and leaves the screen where it is.
+TEST_F(ScreensTest, OnlyAnEnterPressedWithAltHeldSwitchesTheDisplay) {
+    using Make = TScreenPtr (*)();
+    const std::pair<const char*, Make> screens[] = {
+        {"Title", [] { return TScreenPtr(TTitleScreen::Create()); }},
+        {"Credits", [] { return TScreenPtr(TCreditsScreen::Create()); }},
+        {"Map", [] { return TScreenPtr(TMapScreen::Create()); }},
+        {"Game", [] { return TScreenPtr(TGameScreen::Create()); }},
+    };
+    renderer->SetFullScreen(1);
+    for (auto [name, make] : screens) {
+        for (int alt : {Key::LALT, Key::RALT}) {
+            SCOPED_TRACE(std::string(name) + (alt == Key::LALT ? ", left Alt" : ", right Alt"));
+            profile = TProfile::Create();
+            Show(make());
+            ASSERT_EQ(Current(), name);
+            const int opens = backend.DisplayOpenCount();
+
+            backend.QueueKeyPress(Key::ENTER);
+            Step();
+            backend.AdvanceTime(2000);
+            backend.QueueKeyDown(alt);
+            Step();
+            Step();
+            backend.QueueKeyUp(alt);
+            Step();
+            EXPECT_EQ(renderer->fullScreen, 1);
+            EXPECT_EQ(backend.DisplayOpenCount(), opens);
+            EXPECT_EQ(Current(), name);
+
+            backend.QueueKeyDown(alt);
+            backend.QueueKeyPress(Key::ENTER);
+            Step();
+            backend.QueueKeyUp(alt);
+            Step();
+            EXPECT_EQ(renderer->fullScreen, 0);
+            EXPECT_EQ(backend.DisplayOpenCount(), opens + 1);
+            EXPECT_EQ(Current(), name);
+            renderer->SetFullScreen(1);
+        }
+    }
+}
+
 TEST_F(ScreensTest, AWholeRunFromTheSplashToGameOverAndBack) {
     game->debugPanelY = 100;
     Show(TIntroScreen::Create());

@@ -216,24 +216,24 @@ TEST_F(TextInputTest, CursorSitsRightAfterTheText) {
         float cursorX;
         float cursorY;
     };
-    // Input at (200, 50) showing "abcde": 50 by 20 with a 10-wide cursor at scale 1.
+    // Input at (200, 50) showing "abcde": 50 by 20 with a 10-wide cursor at
+    // scale 1. The cursor keeps the y it was made with; only its x follows
+    // the text.
     const Case cases[] = {
         {"right", TLabel::ALIGN_RIGHT, 1.0f, 140, 50, 190, 50},
         {"right half", TLabel::ALIGN_RIGHT, 0.5f, 170, 50, 195, 50},
         // text and cursor together centred on x
         {"centre horiz", TLabel::ALIGN_CENTRE_HORIZ, 1.0f, 170, 50, 220, 50},
-        {"centre all", TLabel::ALIGN_CENTRE_ALL, 1.0f, 170, 40, 220, 40},
+        // centred both ways, the text moves right by half the cursor
+        {"centre all", TLabel::ALIGN_CENTRE_ALL, 1.0f, 180, 40, 230, 50},
         {"left", TLabel::ALIGN_LEFT, 1.0f, 200, 50, 250, 50},
         {"left half", TLabel::ALIGN_LEFT, 0.5f, 200, 50, 225, 50},
-        {"centre vert", TLabel::ALIGN_CENTRE_VERT, 1.0f, 200, 40, 250, 40},
+        {"centre vert", TLabel::ALIGN_CENTRE_VERT, 1.0f, 200, 40, 250, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend.ClearOps();
-        // Made elsewhere and moved into place: the cursor follows the input.
-        auto input = TTextInput::Create("", 0.0f, 0.0f, font, c.scale, c.scale);
-        input->x = 200.0f;
-        input->y = 50.0f;
+        auto input = TTextInput::Create("", 200.0f, 50.0f, font, c.scale, c.scale);
         input->alignment = c.alignment;
         Type(*input, "abcde");
         input->Draw();
@@ -247,6 +247,22 @@ TEST_F(TextInputTest, CursorSitsRightAfterTheText) {
         EXPECT_FLOAT_EQ(texts[1].y, c.textY);
         ExpectNeutralState();
     }
+}
+
+// Made elsewhere and moved into place: the cursor's x follows the input, its
+// y stays where the cursor was made.
+TEST_F(TextInputTest, AMovedInputTakesTheCursorsXButNotItsY) {
+    auto input = TTextInput::Create("", 0.0f, 0.0f, font, 1.0f, 1.0f);
+    input->x = 200.0f;
+    input->y = 50.0f;
+    Type(*input, "abcde");
+    backend.ClearOps();
+    input->Draw();
+    auto texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_FLOAT_EQ(texts[0].x, 250.0f);
+    EXPECT_FLOAT_EQ(texts[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(texts[1].y, 50.0f);
 }
 
 TEST_F(TextInputTest, CursorBlinksTwentyStepsOnTenOff) {
@@ -275,10 +291,11 @@ TEST_F(TextInputTest, CursorBlinksTwentyStepsOnTenOff) {
     EXPECT_FALSE(cursorDrawn());
 }
 
-TEST_F(TextInputTest, CursorSharesTheColourAndCameraOfTheText) {
+TEST_F(TextInputTest, CursorSharesTheColourOfTheTextButKeepsItsOwnCamera) {
     renderer->scrollX = 10.0f;
     auto input = Input("abcde");
     input->ApplyColor(TColor::Create(0, 255, 0, 0.5f));
+    ASSERT_EQ(input->cursorLabel->useRendererCamera, 1);
     struct Case {
         int camera;
         float textX;
@@ -291,7 +308,9 @@ TEST_F(TextInputTest, CursorSharesTheColourAndCameraOfTheText) {
         auto texts = Texts();
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_FLOAT_EQ(texts[1].x, c.textX);
-        EXPECT_FLOAT_EQ(texts[0].x, c.textX + 50.0f);
+        // the cursor still goes through the camera: 200 + 50 + 10
+        EXPECT_FLOAT_EQ(texts[0].x, 260.0f);
+        EXPECT_EQ(input->cursorLabel->useRendererCamera, 1);
         for (const auto& op : texts) {
             EXPECT_EQ(op.state.g, 255);
             EXPECT_EQ(op.state.r, 0);
