@@ -156,13 +156,29 @@ TEST_F(LevelTest, ADeathInTheAlienBulletPassEmptiesTheListItIsWalking) {
 }
 
 TEST_F(LevelTest, AlienBulletsBurstOnTheGroundAndStillTestTheirHit) {
-    StartLevel();
-    auto bomb = TAlienBullet::CreateAlienBullet("AlienBullet2", 100, 659, 0.0f, 1.0f);
-    level->alienBulletList->AddLast(bomb);
-    auto particles = TGameScreen::particleList->Count();
-    level->ManageAlienBullets();
-    EXPECT_EQ(level->alienBulletList->Count(), 0);
-    EXPECT_EQ(TGameScreen::particleList->Count(), particles + 3);
+    struct Case {
+        const char* what;
+        float shipY; // where the ship's cockpit is, against the ground at 660
+        bool hits;
+    };
+    // A ship low enough that its cockpit sits on the ground line, and one
+    // well above it.
+    const Case cases[] = {{"on the cockpit", 690.0f, true}, {"beside the ship", 400.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel();
+        player->y = c.shipY;
+        const float health = player->health;
+        auto bomb = TAlienBullet::CreateAlienBullet("AlienBullet2", static_cast<int>(player->x),
+                                                    level->groundLevel, 0.0f, 0.0f);
+        level->alienBulletList->AddLast(bomb);
+        auto particles = TGameScreen::particleList->Count();
+        level->ManageAlienBullets();
+        EXPECT_EQ(level->alienBulletList->Count(), 0);
+        EXPECT_EQ(TGameScreen::particleList->Count(), particles + 3);
+        EXPECT_EQ(player->health < health, c.hits);
+        EXPECT_EQ(level->triggerPlayerHit, c.hits ? 1 : 0);
+    }
 }
 
 TEST_F(LevelTest, DrawsTheBackgroundThenAliensTurretsShotsAndPickups) {

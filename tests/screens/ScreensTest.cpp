@@ -31,13 +31,17 @@ class ScreensTest : public GameplayTestBase {
 protected:
     ScreensTest() {
         mainFont = std::make_shared<TImageFont>(64, 30);
+        // The generated data folder of the build: the screens' own pictures,
+        // music and sounds. Like the game, the screens run from the folder
+        // that holds it (some of their pictures are named from there).
+        std::filesystem::current_path(BRINDLEWICK_DATA_DIR);
         auto data = std::string(BRINDLEWICK_DATA_DIR) + "/Data/";
-        if (std::filesystem::exists(data)) {
-            recording->musicPath = data + "Music/";
-            recording->dataPath = data;
-            recording->imagePath = data + "Images/";
-        }
+        recording->musicPath = data + "Music/";
+        recording->dataPath = data;
+        recording->imagePath = data + "Images/";
     }
+
+    ~ScreensTest() override { std::filesystem::current_path(previous_); }
 
     // Makes screen current the way the game does after the first screen.
     template <class T> std::shared_ptr<T> Show(std::shared_ptr<T> screen) {
@@ -53,6 +57,9 @@ protected:
     int Step() { return game->LogicWrapper(); }
 
     std::string Current() const { return game->currentScreen->name; }
+
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
 };
 
 TEST_F(ScreensTest, IntroFadesInAndOutAndEndsOnItsOwn) {
@@ -68,10 +75,8 @@ TEST_F(ScreensTest, IntroFadesInAndOutAndEndsOnItsOwn) {
         backend.ClearOps();
         intro->Draw();
         auto images = OpsOfKind(TDrawKind::Image);
-        if (intro->splash) {
-            ASSERT_EQ(images.size(), 1u);
-            EXPECT_FLOAT_EQ(images[0].state.alpha, f.alpha) << f.counter;
-        }
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_FLOAT_EQ(images[0].state.alpha, f.alpha) << f.counter;
         EXPECT_EQ(GetAlpha(), 1.0f);
     }
     intro->counter = 0;
@@ -108,7 +113,8 @@ TEST_F(ScreensTest, IntroSkipsOnSpaceEnterOrAClickAndQuitsOnEscape) {
         }
         EXPECT_EQ(Step(), c.endGame);
         EXPECT_EQ(Current(), c.next);
-        if (c.endGame == 0 && intro->introChannel) {
+        if (c.endGame == 0) {
+            ASSERT_NE(intro->introChannel, nullptr);
             EXPECT_EQ(ChannelPlaying(intro->introChannel), 0); // the jingle is cut
         }
     }
@@ -143,9 +149,8 @@ TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesBeforeItsFirstF
     EXPECT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
     EXPECT_EQ(backend.Prepared().size(), cellsBefore + cells.size());
     auto title = Show(TTitleScreen::Create());
-    if (title->titleImage) {
-        EXPECT_EQ(cells.front().first, title->titleImage);
-    }
+    ASSERT_NE(title->titleImage, nullptr);
+    EXPECT_EQ(cells.front().first, title->titleImage);
 }
 
 TEST_F(ScreensTest, TitleStartsItsMusicUnlessBackFromTheCredits) {
@@ -168,9 +173,8 @@ TEST_F(ScreensTest, TitleStartsItsMusicUnlessBackFromTheCredits) {
     backend.QueueKeyPress(Key::ESCAPE);
     Step();
     EXPECT_EQ(Current(), "Title");
-    if (game->musicChannel) {
-        EXPECT_NE(game->musicChannel, trackChannel); // started afresh
-    }
+    ASSERT_NE(game->musicChannel, nullptr);
+    EXPECT_NE(game->musicChannel, trackChannel); // started afresh
     (void)firstTrack;
 }
 
@@ -255,9 +259,8 @@ TEST_F(ScreensTest, InstructionsStartOnlyOnSpaceOrAClick) {
         map->animCounter = counter;
         backend.ClearOps();
         map->Draw();
-        if (map->bgImage) {
-            EXPECT_EQ(OpsOfKind(TDrawKind::Image).at(0).frame, frame) << counter;
-        }
+        ASSERT_NE(map->bgImage, nullptr);
+        EXPECT_EQ(OpsOfKind(TDrawKind::Image).at(0).frame, frame) << counter;
     }
     map->animCounter = 49.5f;
     Step();
@@ -270,6 +273,19 @@ TEST_F(ScreensTest, InstructionsStartOnlyOnSpaceOrAClick) {
     EXPECT_TRUE(level);
     EXPECT_TRUE(player);
     EXPECT_TRUE(HUD);
+}
+
+TEST_F(ScreensTest, AClickOnTheInstructionsStartsTheLevel) {
+    for (int button : {1, 2, 3}) {
+        SCOPED_TRACE(button);
+        profile = TProfile::Create();
+        Show(TMapScreen::Create());
+        backend.QueueMouseDown(button);
+        backend.QueueMouseUp(button);
+        Step();
+        EXPECT_EQ(Current(), "Game");
+        EXPECT_EQ(profile->level, 1);
+    }
 }
 
 TEST_F(ScreensTest, LevelCompleteShowsTheTimeLeftAndPaysTheBonus) {
@@ -300,6 +316,40 @@ TEST_F(ScreensTest, LevelCompleteShowsTheTimeLeftAndPaysTheBonus) {
         EXPECT_EQ(profile->level, 2);
         EXPECT_EQ(Current(), "Game");
         EXPECT_EQ(player->goal, 15);
+    }
+}
+
+// Esc on the level-complete screen goes on with the run, as Space does; the
+// bonus is booked once even with another key or a click in the same step.
+TEST_F(ScreensTest, EscapeOnLevelCompleteContinuesTheRunWithTheBonusBookedOnce) {
+    struct Case {
+        const char* what;
+        int alsoKey;
+        int alsoButton;
+    };
+    const Case cases[] = {
+        {"Esc", 0, 0}, {"Esc and Space", Key::SPACE, 0}, {"Esc and a click", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile = TProfile::Create();
+        profile->score = 250;
+        StartLevel();
+        level->timeLeft = 1100.0f; // a bonus of 10
+        Show(TLevelCompleteScreen::Create());
+        backend.QueueKeyPress(Key::ESCAPE);
+        if (c.alsoKey) {
+            backend.QueueKeyPress(c.alsoKey);
+        }
+        if (c.alsoButton) {
+            backend.QueueMouseDown(c.alsoButton);
+        }
+        EXPECT_EQ(Step(), 0);
+        EXPECT_EQ(game->endGame, 0);
+        EXPECT_EQ(Current(), "Game");
+        EXPECT_EQ(profile->level, 2);
+        EXPECT_EQ(profile->score, 260);
+        Step();
+        EXPECT_EQ(profile->score, 260);
     }
 }
 

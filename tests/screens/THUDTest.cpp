@@ -35,6 +35,29 @@ TEST_F(HUDTest, HealthBarFillFollowsHealth) {
     }
 }
 
+TEST_F(HUDTest, TimerAndPickupBarsFillWithWhatIsLeftAndWhatIsCollected) {
+    // Fractions of the bar's width, cut to whole pixels.
+    level->timeLimit = 3000;
+    const std::pair<float, float> timer[] = {
+        {3000.0f, 400.0f}, {1500.0f, 200.0f}, {1000.0f, 133.0f}, {0.0f, 0.0f}};
+    for (auto [left, width] : timer) {
+        level->timeLeft = left;
+        backend.ClearOps();
+        HUD->Draw();
+        EXPECT_EQ(FillWidth(132.0f, 723.0f, 0, 250, 0), width) << left;
+        EXPECT_EQ(FillWidth(132.0f, 723.0f, 30, 30, 30), 400.0f);
+    }
+    profile->maxPickups = 3;
+    const std::pair<int, float> pickups[] = {{0, 0.0f}, {1, 66.0f}, {2, 133.0f}, {3, 200.0f}};
+    for (auto [collected, width] : pickups) {
+        profile->collected = collected;
+        backend.ClearOps();
+        HUD->Draw();
+        EXPECT_EQ(FillWidth(792.0f, 723.0f, 0, 250, 250), width) << collected;
+        EXPECT_EQ(FillWidth(792.0f, 723.0f, 30, 30, 30), 200.0f);
+    }
+}
+
 TEST_F(HUDTest, TimeReadingColourAndTick) {
     struct Case {
         float stepsLeft;
