@@ -97,7 +97,9 @@ check "appstreamcli validate-tree passes (the entry and icon it names are there)
 
 # --- manual page ---------------------------------------------------------------
 
-MANWIDTH=100 man --warnings -l "$MANUAL" >"$WORK/manual.txt" 2>"$WORK/manual.warnings" || true
+# Rendered 80 columns wide whatever the terminal; the paths of a deep prefix (this one's,
+# most likely) do not fit and break.
+MANWIDTH=80 man --warnings -l "$MANUAL" >"$WORK/manual.txt" 2>"$WORK/manual.warnings" || true
 check "man renders the page without warnings" \
     bash -c '[[ -s $1 && ! -s $2 ]]' _ "$WORK/manual.txt" "$WORK/manual.warnings"
 check "the page is in section 6" grep -q '^BRINDLEWICK(6)' "$WORK/manual.txt"
@@ -107,9 +109,13 @@ for control in Left Right Z X P Esc Space C Enter Ctrl+F Alt+Enter Ctrl+D Ctrl+X
     check "the page's CONTROLS name $control" \
         grep -qE "^ {7}([A-Za-z+]+, )?${control//+/\\+}(,| |$)" "$WORK/manual.controls"
 done
-sed -n '/^FILES/,/^[A-Z]/p' "$WORK/manual.txt" >"$WORK/manual.files"
-check "the page's FILES name the game" grep -qF "$GAME" "$WORK/manual.files"
-check "the page's FILES name the data" grep -qF "$SHARE/Data" "$WORK/manual.files"
+# The FILES section's tags, each path whole on a line of its own: a path too long for
+# the line breaks only after a slash, so a tag line ending in one goes on on the next.
+sed -n '/^FILES/,/^[A-Z]/p' "$WORK/manual.txt" |
+    awk '/^       [^ ]/ { sub(/^ +/, ""); tag = tag $0; if (!/\/$/) { print tag; tag = "" } }' \
+        >"$WORK/manual.files"
+check "the page's FILES name the game" grep -qxF "$GAME" "$WORK/manual.files"
+check "the page's FILES name the data" grep -qxF "$SHARE/Data" "$WORK/manual.files"
 
 # --- the installed game --------------------------------------------------------
 
