@@ -21,7 +21,7 @@ PACKAGES=(
     xvfb openbox xdotool imagemagick
     # the install and package checks: validators, the manual, watching the
     # installed game's files and window, building the .deb
-    desktop-file-utils appstream man-db inotify-tools x11-utils dpkg-dev gzip
+    desktop-file-utils appstream man-db inotify-tools x11-utils dpkg-dev gzip lintian
 )
 
 missing=()

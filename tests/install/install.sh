@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the built game into a fresh prefix and checks what a desktop gets:
-# the layout, the menu entry, the AppStream metadata, the manual page, the
-# icons at every size, and the installed game itself, started from another
-# folder, finding its data and reaching the title screen; without its data it
-# fails as it always has (its message, status 1); in a virtual X screen its
-# window carries the icon and the class the menu entry names.
+# the layout (with the licences and the changelog), the menu entry, the
+# AppStream metadata, the manual page, the icons at every size, and the
+# installed game itself, started from another folder, finding its data and
+# reaching the title screen, with its font or with the font a dangling link as
+# in the package without its font package; without its data it fails as it
+# always has (its message, status 1); in a virtual X screen its window carries
+# the icon and the class the menu entry names.
 #
 # Usage: install.sh BUILD_DIR WORK_DIR
 #   BUILD_DIR  a built tree (the game and its generated Data/ and icons/)
@@ -27,6 +29,7 @@ readonly SHARE=$PREFIX/share/games/brindlewick
 readonly DESKTOP=$PREFIX/share/applications/brindlewick.desktop
 readonly METAINFO=$PREFIX/share/metainfo/org.brindlewick.brindlewick.metainfo.xml
 readonly MANUAL=$PREFIX/share/man/man6/brindlewick.6.gz
+readonly DOC=$PREFIX/share/doc/brindlewick
 
 for tool in desktop-file-validate appstreamcli man inotifywait Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || {
@@ -55,10 +58,12 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log"
 
 for file in "$GAME" "$SHARE/Data/Images/player.png" "$SHARE/Data/Fonts/verabd.ttf" \
     "$SHARE/Data/Music/title.ogg" "$SHARE/Data/Icons/brindlewick.png" "$DESKTOP" \
-    "$METAINFO" "$MANUAL"; do
+    "$METAINFO" "$MANUAL" "$DOC/copyright" "$DOC/changelog.gz"; do
     check "installed ${file#"$PREFIX"/}" test -f "$file"
 done
 check "the game is executable" test -x "$GAME"
+# Only the package links the font to the system's copy; a plain install has its own.
+check "the font is a file, not a link" test ! -L "$SHARE/Data/Fonts/verabd.ttf"
 
 # --- icons ---------------------------------------------------------------------
 
@@ -97,7 +102,9 @@ check "appstreamcli validate-tree passes (the entry and icon it names are there)
 
 # --- manual page ---------------------------------------------------------------
 
-MANWIDTH=100 man --warnings -l "$MANUAL" >"$WORK/manual.txt" 2>"$WORK/manual.warnings" || true
+# Rendered 80 columns wide whatever the terminal; the paths of a deep prefix (this one's,
+# most likely) do not fit and break.
+MANWIDTH=80 man --warnings -l "$MANUAL" >"$WORK/manual.txt" 2>"$WORK/manual.warnings" || true
 check "man renders the page without warnings" \
     bash -c '[[ -s $1 && ! -s $2 ]]' _ "$WORK/manual.txt" "$WORK/manual.warnings"
 check "the page is in section 6" grep -q '^BRINDLEWICK(6)' "$WORK/manual.txt"
@@ -107,9 +114,13 @@ for control in Left Right Z X P Esc Space C Enter Ctrl+F Alt+Enter Ctrl+D Ctrl+X
     check "the page's CONTROLS name $control" \
         grep -qE "^ {7}([A-Za-z+]+, )?${control//+/\\+}(,| |$)" "$WORK/manual.controls"
 done
-sed -n '/^FILES/,/^[A-Z]/p' "$WORK/manual.txt" >"$WORK/manual.files"
-check "the page's FILES name the game" grep -qF "$GAME" "$WORK/manual.files"
-check "the page's FILES name the data" grep -qF "$SHARE/Data" "$WORK/manual.files"
+# The FILES section's tags, each path whole on a line of its own: a path too long for
+# the line breaks only after a slash, so a tag line ending in one goes on on the next.
+sed -n '/^FILES/,/^[A-Z]/p' "$WORK/manual.txt" |
+    awk '/^       [^ ]/ { sub(/^ +/, ""); tag = tag $0; if (!/\/$/) { print tag; tag = "" } }' \
+        >"$WORK/manual.files"
+check "the page's FILES name the game" grep -qxF "$GAME" "$WORK/manual.files"
+check "the page's FILES name the data" grep -qxF "$SHARE/Data" "$WORK/manual.files"
 
 # --- the installed game --------------------------------------------------------
 
@@ -138,28 +149,38 @@ until grep -q "Watches established" "$WORK/watch.log"; do
     sleep 0.1
 done
 
-(cd "$WORK/elsewhere" && exec "$GAME") >"$WORK/game.log" 2>&1 &
-game_pid=$!
-# The title screen's picture is opened after every shared picture, the font
-# and the splash have loaded: the game found its data and got that far.
-end=$((SECONDS + STAGE_TIMEOUT))
-while ! grep -q "/Images/title.png$" "$WORK/opened.txt"; do
-    kill -0 "$game_pid" 2>/dev/null || break
-    ((SECONDS < end)) || break
-    sleep 0.1
-done
-check "the installed game, started elsewhere, reaches the title screen" \
-    grep -q "/Images/title.png$" "$WORK/opened.txt"
-check "it runs in the installed share folder" \
-    test "$(readlink "/proc/$game_pid/cwd" 2>/dev/null)" == "$SHARE"
-check "it is still running" kill -0 "$game_pid"
-check "it printed no error" bash -c '! grep -qiE "error|missing" "$1"' _ "$WORK/game.log"
-# The system's quit request ends it cleanly.
-kill -TERM "$game_pid" 2>/dev/null || true
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-check "it quits with status 0 on the system's quit request (got $status)" test "$status" -eq 0
+# Whether a file matching PATTERN was opened after the first SEEN were.
+opened_since() { tail -n "+$(($1 + 1))" "$WORK/opened.txt" | grep -q "$2"; }
+
+# Starts the installed game from another folder and checks that it reaches the title
+# screen, runs on without a word of error and quits cleanly.
+run_to_title() { # run_to_title WHAT LOG
+    local what=$1 log=$2 seen status=0
+    seen=$(wc -l <"$WORK/opened.txt")
+    (cd "$WORK/elsewhere" && exec "$GAME") >"$log" 2>&1 &
+    game_pid=$!
+    # The title screen's picture is opened after every shared picture, the font
+    # and the splash have loaded: the game found its data and got that far.
+    end=$((SECONDS + STAGE_TIMEOUT))
+    while ! opened_since "$seen" "/Images/title.png$"; do
+        kill -0 "$game_pid" 2>/dev/null || break
+        ((SECONDS < end)) || break
+        sleep 0.1
+    done
+    check "$what, started elsewhere, reaches the title screen" \
+        opened_since "$seen" "/Images/title.png$"
+    check "it runs in the installed share folder" \
+        test "$(readlink "/proc/$game_pid/cwd" 2>/dev/null)" == "$SHARE"
+    check "it is still running" kill -0 "$game_pid"
+    check "it printed no error" bash -c '! grep -qiE "error|missing" "$1"' _ "$log"
+    # The system's quit request ends it cleanly.
+    kill -TERM "$game_pid" 2>/dev/null || true
+    wait "$game_pid" || status=$?
+    game_pid=""
+    check "it quits with status 0 on the system's quit request (got $status)" test "$status" -eq 0
+}
+
+run_to_title "the installed game" "$WORK/game.log"
 
 # The window as a desktop sees it: the 64 pixel icon, and the class that ties
 # it to the menu entry (and so to the entry's icon in task switchers).
@@ -193,6 +214,13 @@ game_pid=""
 stop "$xvfb_pid"
 xvfb_pid=""
 unset DISPLAY
+
+# The package's font is a link to the font package's copy; without that package the
+# link dangles, and the game takes it as a missing font: its text falls back to the
+# built-in font and nothing else changes.
+ln -sfn ../../../../fonts/truetype/ttf-bitstream-vera/VeraBd.ttf "$SHARE/Data/Fonts/verabd.ttf"
+check "the font link dangles here" test ! -e "$SHARE/Data/Fonts/verabd.ttf"
+run_to_title "the game with a dangling font link" "$WORK/no-font.log"
 
 # Without a data folder beside it or in its prefix, the game reports the first
 # picture it cannot load and ends with status 1, as it always has.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the built tree with CPack and reads it back:
-# its control fields (name, section, the libraries it depends on) and the
-# files it installs under /usr. It does not install the package; README.md
-# says how to try that by hand.
+# its control fields (name, section, the libraries it depends on), the files
+# it installs under /usr, its font (a link into the font package) and its
+# changelog, and what lintian says of it: no error and no warning. It does not
+# install the package; README.md says how to try that by hand.
 #
 # Usage: package.sh BUILD_DIR WORK_DIR
 set -euo pipefail
@@ -14,7 +15,7 @@ fi
 readonly BUILD=$(realpath "$1")
 readonly WORK=$(realpath -m "$2")
 
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog lintian; do
     command -v "$tool" >/dev/null || {
         echo "FAIL: $tool is missing (scripts/setup.sh installs it)" >&2
         exit 1
@@ -47,9 +48,10 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 check "it is named brindlewick" test "$(field Package)" == brindlewick
 check "it is in section games" test "$(field Section)" == games
 check "it has a description" test "$(field Description | wc -l)" -gt 2
-# The libraries the game links, found by dpkg-shlibdeps, and OpenGL, which
-# SDL opens at run time.
-for package in libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 libopenal1 libvorbisfile3 libgl1; do
+# The libraries the game links, found by dpkg-shlibdeps, OpenGL, which SDL
+# opens at run time, and the font package its font links to.
+for package in libsdl2-2.0-0 libepoxy0 libpng16-16 libfreetype6 libopenal1 libvorbisfile3 libgl1 \
+    ttf-bitstream-vera; do
     check "it depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$(field Depends)"
 done
 
@@ -58,7 +60,8 @@ for file in ./usr/games/brindlewick ./usr/share/games/brindlewick/Data/Images/pl
     ./usr/share/games/brindlewick/Data/Icons/brindlewick.png \
     ./usr/share/applications/brindlewick.desktop \
     ./usr/share/metainfo/org.brindlewick.brindlewick.metainfo.xml \
-    ./usr/share/man/man6/brindlewick.6.gz \
+    ./usr/share/man/man6/brindlewick.6.gz ./usr/share/doc/brindlewick/copyright \
+    ./usr/share/doc/brindlewick/changelog.gz \
     ./usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brindlewick.png; do
     check "it holds ${file#./}" grep -qxF "$file" "$WORK/contents.txt"
 done
@@ -67,6 +70,26 @@ dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/applications/brindlewick.de
     >"$WORK/brindlewick.desktop"
 check "its menu entry starts /usr/games/brindlewick" \
     grep -qx "Exec=/usr/games/brindlewick" "$WORK/brindlewick.desktop"
+
+# The game's font is no copy but a link to a file of the font package it depends on.
+readonly FONT=/usr/share/games/brindlewick/Data/Fonts/verabd.ttf
+link=$(dpkg-deb -c "$DEB" | sed -n "s|^l.* \.$FONT -> ||p")
+check "its font is a link" test -n "$link"
+target=$(realpath -m "$(dirname "$FONT")/$link")
+check "the link leads to $target, a file of ttf-bitstream-vera" \
+    grep -qxF "$target" <<<"$(dpkg-query -L ttf-bitstream-vera)"
+
+# The changelog's latest entry is this version.
+dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/brindlewick/changelog.gz | gzip -dc \
+    >"$WORK/changelog"
+check "its changelog's latest entry is version $(field Version)" \
+    test "$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)" == "$(field Version)"
+
+# Informational tags may stay; an error or a warning fails.
+status=0
+lintian --fail-on error,warning "$DEB" >"$WORK/lintian.txt" 2>&1 || status=$?
+check "lintian finds no error and no warning" test "$status" -eq 0
+grep -E "^[EW]: " "$WORK/lintian.txt" || true
 echo "package: $(basename "$DEB"), $(stat -c %s "$DEB") bytes"
 
 if ((failures > 0)); then
