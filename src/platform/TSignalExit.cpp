@@ -1,11 +1,15 @@
 #include "platform/TSignalExit.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <initializer_list>
 
 namespace {
+
+pid_t gamePid = 0;
 
 // Only async-signal-safe calls here: the signal may arrive anywhere.
 void QuitNow(int) {
@@ -19,6 +23,15 @@ void Handle(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// In a child the game forked: it gets the game's quit request when the game
+// ends, and goes at once if the game is gone already.
+void FollowTheGame() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != gamePid) {
+        _exit(0);
+    }
+}
+
 } // namespace
 
 void TSignalExit::Install() {
@@ -26,4 +39,8 @@ void TSignalExit::Install() {
         Handle(signal, QuitNow);
     }
     Handle(SIGXFSZ, SIG_IGN);
+    if (gamePid == 0) {
+        gamePid = getpid();
+        pthread_atfork(nullptr, nullptr, FollowTheGame);
+    }
 }
