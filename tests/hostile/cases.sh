@@ -131,7 +131,9 @@ wait_for() {
 # --- Hostile acts ---------------------------------------------------------------
 
 do_none() { :; }
-do_kill_x() { stop_x; }
+# Only the server (the game is not told); the rest of the session is
+# stopped before the next case starts a new one.
+do_kill_x() { kill "$xvfb_pid"; }
 do_windowkill() { xdotool windowkill "$(game_windows | head -n 1)"; }
 do_windowclose() { xdotool windowclose "$(game_windows | head -n 1)"; }
 do_signal() { kill -s "$1" "$game_pid"; }
