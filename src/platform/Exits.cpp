@@ -1,10 +1,33 @@
 #include "platform/Exits.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/TPlatform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Ends the program at once: what was printed goes out, nothing is released or
+// torn down (the game writes no files, and a window or a sound device left open
+// is the system's to close). Sanitized builds still check for leaks first.
+[[noreturn]] void EndNow(int status) {
+    std::cout << std::flush;
+    std::cerr << std::flush;
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
+}
+
+} // namespace
 
 int Print(const std::string& text) {
     std::cout << text << '\n' << std::flush;
@@ -18,12 +41,10 @@ int Notify(const std::string& text, int serious) {
 }
 
 void RuntimeError(const std::string& text) {
-    std::cerr << "Runtime error: " << text << '\n' << std::flush;
-    std::fflush(stdout);
-    std::exit(EXIT_FAILURE);
+    std::cerr << "Runtime error: " << text << '\n';
+    EndNow(EXIT_FAILURE);
 }
 
 void End() {
-    std::fflush(stdout);
-    std::exit(EXIT_SUCCESS);
+    EndNow(EXIT_SUCCESS);
 }

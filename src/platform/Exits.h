@@ -6,8 +6,9 @@
 int Print(const std::string& text);
 // A message box (where there is a display), also printed to standard error.
 int Notify(const std::string& text, int serious = 0);
-// A fatal error: the message is shown and printed to standard error and the
-// program ends with a failure status.
+// A fatal error: the message is printed to standard error and the program
+// ends at once with a failure status.
 [[noreturn]] void RuntimeError(const std::string& text);
-// Ends the program normally.
+// Ends the program at once with status 0; output is flushed, nothing else is
+// released or torn down first.
 [[noreturn]] void End();

@@ -4,7 +4,10 @@
 #include "platform/THeadlessBackend.h"
 
 TPlatform& TPlatform::Instance() {
-    static TPlatform platform;
+    // Never destroyed: an exit() from anywhere (a library's included) must not
+    // tear down the window and the GL context on its way out, least of all
+    // when the display is gone and the teardown would wait on it for ever.
+    static TPlatform& platform = *new TPlatform;
     return platform;
 }
 
@@ -33,6 +36,10 @@ void TPlatform::Reset() {
     input_ = TInputState{};
     random.seed(0x5eed);
     appTitle.clear();
+}
+
+std::string TPlatform::Name() const {
+    return appTitle.empty() ? "The game" : appTitle;
 }
 
 TInputState& TPlatform::Input() {

@@ -26,6 +26,9 @@ public:
 
     // Takes in pending events, then gives the bookkeeping.
     TInputState& Input();
+    // Who speaks in messages about the program itself: the application
+    // title, or "The game" before there is one.
+    std::string Name() const;
 
     TDrawState draw;
     std::mt19937 random{0x5eed};

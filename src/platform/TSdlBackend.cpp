@@ -11,6 +11,7 @@
 #include "platform/TFontAtlas.h"
 #include "platform/TKeyMap.h"
 #include "platform/TWindowIcon.h"
+#include "platform/TXDisplayGuard.h"
 
 namespace {
 
@@ -77,13 +78,25 @@ TSdlBackend::~TSdlBackend() {
 }
 
 bool TSdlBackend::InitVideo() {
-    if (!videoReady_) {
-        videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (videoReady_) {
-            InitPads();
-        }
+    if (videoReady_) {
+        return true;
     }
-    return videoReady_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        lastError_ = std::string("no video device: ") + SDL_GetError();
+        return false;
+    }
+    // With no display to be had SDL settles for a driver that shows nothing;
+    // only a run that asked for one by name (the tests) gets it.
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (!HasScreen() && !(requested && *requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        lastError_ = "no display found";
+        return false;
+    }
+    videoReady_ = true;
+    TXDisplayGuard::Install();
+    InitPads();
+    return true;
 }
 
 void TSdlBackend::InitPads() {
@@ -133,8 +146,15 @@ bool TSdlBackend::OpenDisplay(int width, int height, int depth, int) {
     CloseDisplay();
     lastError_.clear();
     if (!InitVideo()) {
-        return Fail("no video device");
+        return false;
     }
+    TXDisplayGuard::BeginOpening();
+    const bool opened = OpenWindow(width, height, depth);
+    TXDisplayGuard::EndOpening(window_.get());
+    return opened;
+}
+
+bool TSdlBackend::OpenWindow(int width, int height, int depth) {
     width_ = width;
     height_ = height;
     TGlContext::RequestAttributes();

@@ -59,7 +59,10 @@ private:
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
 
+    // Starts SDL's video on a real display, or on the driver asked for by name.
     bool InitVideo();
+    // The window, its GL context and renderer, once the video is up.
+    bool OpenWindow(int width, int height, int depth);
     void InitPads();
     // Opens the pad at a device index unless it is open already; its id, or -1.
     int OpenPad(int deviceIndex);

@@ -18,46 +18,14 @@ if [[ $# -ne 2 ]]; then
 fi
 readonly GAME=$1
 readonly WORK=$2
-readonly STAGE_TIMEOUT=${STAGE_TIMEOUT:-40}
+STAGE_TIMEOUT=${STAGE_TIMEOUT:-40}
 
 # The screen is exactly the game's logical screen, so a logical pixel is a
 # screen pixel (any other size is letterboxed).
 readonly SCREEN_W=1024 SCREEN_H=768
 
-for tool in Xvfb openbox xdotool import convert; do
-    command -v "$tool" >/dev/null || {
-        echo "FAIL: $tool is missing (scripts/setup.sh installs it)" >&2
-        exit 1
-    }
-done
-
 rm -rf "$WORK"
 mkdir -p "$WORK"
-
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-
-# Ends a process of ours: asked politely first, killed if it has not gone
-# within five seconds (a hung game must not hang the test).
-stop() {
-    local pid=$1 tries
-    [[ -n $pid ]] || return 0
-    kill "$pid" 2>/dev/null || true
-    for ((tries = 0; tries < 50; tries++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-cleanup() {
-    stop "$game_pid"
-    stop "$wm_pid"
-    stop "$xvfb_pid"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -69,49 +37,14 @@ fail() {
     exit 1
 }
 
-# --- X server, window manager, game -----------------------------------------
-
-# Runs "$@" until it succeeds; fails naming WHAT after STAGE_TIMEOUT seconds.
-poll() {
-    local what=$1
-    shift
-    local end=$((SECONDS + STAGE_TIMEOUT))
-    until "$@"; do
-        if ((SECONDS >= end)); then
-            fail "timed out after ${STAGE_TIMEOUT}s waiting for $what"
-        fi
-        sleep 0.1
-    done
-}
-
-display_number_written() {
-    [[ $(cat "$WORK/display" 2>/dev/null) =~ ^[0-9]+$ ]]
-}
-
-start_x() {
-    # -displayfd picks a free display number, so parallel runs do not collide.
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -br \
-        3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    xvfb_pid=$!
-    poll "Xvfb to report its display number" display_number_written
-    DISPLAY=":$(cat "$WORK/display")"
-    export DISPLAY
-    echo "[${SECONDS}s] X server on $DISPLAY"
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    wm_pid=$!
-    poll "openbox to manage the screen" window_manager_running
-    echo "[${SECONDS}s] openbox running"
-}
-
-window_manager_running() {
-    # Answered only once a window manager has published its desktops.
-    xdotool get_num_desktops >/dev/null 2>&1
-}
+# Xvfb, openbox, polling, and stopping what we started whatever happens.
+source "$(dirname "$0")/game_session.sh"
+require_tools Xvfb openbox xdotool import convert
 
 game_window=""
 
 find_game_window() {
-    game_window=$(xdotool search --onlyvisible --name '^Brindlewick' 2>/dev/null | head -n 1)
+    game_window=$(game_windows | head -n 1)
     [[ -n $game_window ]] || {
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended before opening its window"
         return 1
@@ -119,15 +52,7 @@ find_game_window() {
 }
 
 start_game() {
-    # In the sanitized build the leak check is off for this run only: D-Bus,
-    # which SDL's X11 video opens, keeps blocks it never frees until exit, and
-    # some of them are allocated in code without frame pointers, so no
-    # suppression can name them. Memory errors and undefined behaviour still
-    # end the run (and fail it); our own leaks are checked by the headless
-    # tests and the soak, which run with the leak check on.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        "$GAME" >"$WORK/game.log" 2>&1 &
-    game_pid=$!
+    launch_game "$WORK/game.log" "$GAME"
     poll "the game's window" find_game_window
     echo "[${SECONDS}s] game window $game_window"
     timeout 10 xdotool windowactivate --sync "$game_window" >/dev/null 2>&1 ||
@@ -379,7 +304,8 @@ game_ended() {
     ! kill -0 "$game_pid" 2>/dev/null
 }
 
-start_x
+start_x "${SCREEN_W}x${SCREEN_H}"
+echo "[${SECONDS}s] X server on $DISPLAY with openbox"
 start_game
 
 expect splash splash_shown "the splash screen"
