@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 
 #include "platform/FilePath.h"
 #include "platform/TImagePreloader.h"
@@ -117,13 +118,20 @@ TImagePtr CutImage(const TPixmap& sheet, const TImageLoad& load) {
     return image;
 }
 
-// Reads, cuts and masks a picture; the preloader's worker runs it too.
+// Reads, cuts and masks a picture; the preloader's workers run it too.
 TImagePtr BuildImage(const TImageLoad& load) {
-    auto pixmap = TPngReader::Read(ResolvePath(load.path));
-    if (!pixmap) {
+    try {
+        auto pixmap = TPngReader::Read(ResolvePath(load.path));
+        if (!pixmap) {
+            return nullptr;
+        }
+        return load.cellWidth > 0 ? CutImage(*pixmap, load)
+                                  : WholeImage(std::move(pixmap), load.flags);
+    } catch (const std::bad_alloc&) {
+        // Memory running out is one more reason a picture cannot be loaded,
+        // met like the others, not an end of the game.
         return nullptr;
     }
-    return load.cellWidth > 0 ? CutImage(*pixmap, load) : WholeImage(std::move(pixmap), load.flags);
 }
 
 // The image of a load, made ahead of time when it was preloaded.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "platform/TAudioData.h"
 
@@ -16,9 +17,11 @@ struct TOggInfo {
 // Whether bytes start like an Ogg stream.
 bool LooksLikeOgg(std::span<const uint8_t> bytes);
 // Decodes a whole Ogg Vorbis stream (mono or stereo). Nothing when the data is
-// not a Vorbis stream, is damaged, or decodes to no sound at all.
-std::optional<TAudioData> DecodeOgg(std::span<const uint8_t> bytes);
+// not a Vorbis stream, is damaged, chains more streams than
+// AudioLimits::MAX_OGG_LINKS, is too long to decode whole or decodes to no
+// sound at all; then failure, when given, says why.
+std::optional<TAudioData> DecodeOgg(std::span<const uint8_t> bytes, std::string* failure = nullptr);
 // Checks that bytes are a whole Ogg Vorbis stream (mono or stereo) whose
 // sound starts to decode, decoding only its first moments. Nothing when the
-// data is not one, is cut short, or holds no sound.
-std::optional<TOggInfo> ProbeOgg(std::span<const uint8_t> bytes);
+// data is not one, is cut short, chains too many streams or holds no sound.
+std::optional<TOggInfo> ProbeOgg(std::span<const uint8_t> bytes, std::string* failure = nullptr);

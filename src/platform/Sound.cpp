@@ -1,7 +1,7 @@
 #include "platform/Sound.h"
 
 #include <cstdint>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,37 +9,65 @@
 #include "platform/FilePath.h"
 #include "platform/OggDecoder.h"
 #include "platform/TAudioDevice.h"
+#include "platform/TDataFile.h"
 #include "platform/WavDecoder.h"
 
 namespace {
 
 constexpr int FLAG_LOOP = 1;
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-    std::ifstream file(ResolvePath(path), std::ios::binary | std::ios::ate);
-    if (!file) {
+// A sound file that cannot be used is named on standard error with the
+// reason, once, when it is loaded: the game itself only notices a missing
+// sound when it plays it, and music not at all.
+void ReportRefused(const char* kind, const std::string& path, const std::string& why) {
+    std::cerr << "Cannot load " << kind << ' ' << path << ": " << why << '\n' << std::flush;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& failure) {
+    TDataFile file(ResolvePath(path));
+    auto bytes = file.ReadAll(AudioLimits::MAX_FILE_BYTES);
+    if (bytes && bytes->empty()) {
+        failure = "empty";
         return std::nullopt;
     }
-    const std::streamoff size = file.tellg();
-    if (size <= 0 || size > AudioLimits::MAX_FILE_BYTES) {
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        return std::nullopt;
-    }
+    failure = file.Failure();
     return bytes;
 }
 
-std::optional<TAudioData> Decode(const std::vector<uint8_t>& bytes) {
+std::optional<TAudioData> Decode(const std::vector<uint8_t>& bytes, std::string& failure) {
     if (LooksLikeWav(bytes)) {
-        return DecodeWav(bytes);
+        return DecodeWav(bytes, &failure);
     }
     if (LooksLikeOgg(bytes)) {
-        return DecodeOgg(bytes);
+        return DecodeOgg(bytes, &failure);
     }
+    failure = "not a WAV or Ogg Vorbis file";
     return std::nullopt;
+}
+
+TSoundPtr LoadWhole(const std::vector<uint8_t>& bytes, int flags, std::string& failure) {
+    const auto audio = Decode(bytes, failure);
+    if (!audio) {
+        return nullptr;
+    }
+    auto sound = TSound::Create(*audio, (flags & FLAG_LOOP) != 0);
+    if (!sound) {
+        failure = "the sound device refused it";
+    }
+    return sound;
+}
+
+TSoundPtr StreamOrLoad(std::vector<uint8_t> bytes, int flags, std::string& failure) {
+    if (!LooksLikeOgg(bytes)) {
+        return LoadWhole(bytes, flags, failure);
+    }
+    const auto info = ProbeOgg(bytes, &failure);
+    if (!info) {
+        return nullptr;
+    }
+    auto file = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    return TSound::CreateStreamed(std::move(file), info->channels, info->rate, info->frames,
+                                  (flags & FLAG_LOOP) != 0);
 }
 
 TAudioDevice& UpdatedDevice() {
@@ -51,33 +79,27 @@ TAudioDevice& UpdatedDevice() {
 } // namespace
 
 TSoundPtr LoadSound(const std::string& path, int flags) {
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        return nullptr;
+    std::string failure;
+    TSoundPtr sound;
+    if (const auto bytes = ReadWholeFile(path, failure)) {
+        sound = LoadWhole(*bytes, flags, failure);
     }
-    const auto audio = Decode(*bytes);
-    if (!audio) {
-        return nullptr;
+    if (!sound) {
+        ReportRefused("sound", path, failure);
     }
-    return TSound::Create(*audio, (flags & FLAG_LOOP) != 0);
+    return sound;
 }
 
 TSoundPtr StreamSound(const std::string& path, int flags) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
-        return nullptr;
+    std::string failure;
+    TSoundPtr sound;
+    if (auto bytes = ReadWholeFile(path, failure)) {
+        sound = StreamOrLoad(std::move(*bytes), flags, failure);
     }
-    if (!LooksLikeOgg(*bytes)) {
-        const auto audio = Decode(*bytes);
-        return audio ? TSound::Create(*audio, (flags & FLAG_LOOP) != 0) : nullptr;
+    if (!sound) {
+        ReportRefused("music", path, failure);
     }
-    const auto info = ProbeOgg(*bytes);
-    if (!info) {
-        return nullptr;
-    }
-    auto file = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
-    return TSound::CreateStreamed(std::move(file), info->channels, info->rate, info->frames,
-                                  (flags & FLAG_LOOP) != 0);
+    return sound;
 }
 
 TChannelPtr CueSound(const TSoundPtr& sound, const TChannelPtr& channel) {

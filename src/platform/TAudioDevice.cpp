@@ -154,6 +154,7 @@ int TAudioDevice::MixRate() const {
 
 void TAudioDevice::Update() {
     if (!loopback_) {
+        RefillStreamsWithoutWorker();
         return;
     }
     const int now = MilliSecs();
@@ -194,6 +195,15 @@ void TAudioDevice::Render(int64_t ms) {
 void TAudioDevice::RefillStreams() {
     for (const auto& channel : active_) {
         if (TMusicStream* stream = channel->Stream()) {
+            stream->Refill();
+        }
+    }
+}
+
+void TAudioDevice::RefillStreamsWithoutWorker() {
+    for (const auto& channel : active_) {
+        TMusicStream* stream = channel->Stream();
+        if (stream && !stream->HasWorker()) {
             stream->Refill();
         }
     }

@@ -73,6 +73,8 @@ private:
     void Render(int64_t ms);
     // Tops up the queue of every streamed sound before a piece is rendered.
     void RefillStreams();
+    // Tops up the streams that have no worker thread to do it (heard output).
+    void RefillStreamsWithoutWorker();
     // Moves every playing voice on by ms without rendering it.
     void SkipAhead(int64_t ms);
 

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "platform/Images.h"
+#include "platform/TDataFile.h"
 
 namespace {
 
@@ -159,19 +162,35 @@ bool SensibleSize(int pixelSize) {
     return pixelSize > 0 && pixelSize <= MAX_PIXEL_SIZE;
 }
 
+// The game writes its text in plain letters and digits. A font with no glyph
+// for one of them (a symbol font, a font for another script) would leave
+// words with holes or no text at all, so it counts as no font.
+bool DrawsGameText(const TImageFont& font) {
+    for (const auto& [first, last] : {std::pair{U'0', U'9'}, {U'A', U'Z'}, {U'a', U'z'}}) {
+        for (char32_t code = first; code <= last; ++code) {
+            const auto it = font.Glyphs().find(code);
+            if (it == font.Glyphs().end() || !it->second.image) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Font files are read whole. The game's font is 58 KB and its built-in one
+// 0.3 MB; fonts that cover whole alphabets of other scripts run to a few
+// megabytes.
+constexpr int64_t MAX_FONT_BYTES = 16LL * 1024 * 1024;
+
 } // namespace
 
 TImageFontPtr TFontRasterizer::FromFile(const std::string& path, int pixelSize, bool smooth) {
-    TFreeTypeLibrary library;
-    if (!library.Get() || !SensibleSize(pixelSize)) {
+    TDataFile file(path);
+    const auto bytes = file.ReadAll(MAX_FONT_BYTES);
+    if (!bytes) {
         return nullptr;
     }
-    FT_Face raw = nullptr;
-    if (FT_New_Face(library.Get(), path.c_str(), 0, &raw) != 0) {
-        return nullptr;
-    }
-    TFreeTypeFace face(raw);
-    return Rasterise(face.Get(), pixelSize, smooth);
+    return FromMemory(bytes->data(), bytes->size(), pixelSize, smooth);
 }
 
 TImageFontPtr TFontRasterizer::FromMemory(const unsigned char* data, std::size_t size,
@@ -185,5 +204,6 @@ TImageFontPtr TFontRasterizer::FromMemory(const unsigned char* data, std::size_t
         return nullptr;
     }
     TFreeTypeFace face(raw);
-    return Rasterise(face.Get(), pixelSize, smooth);
+    auto font = Rasterise(face.Get(), pixelSize, smooth);
+    return font && DrawsGameText(*font) ? font : nullptr;
 }

@@ -12,7 +12,8 @@
 // character's coverage.
 class TFontRasterizer {
 public:
-    // Empty pointer when the file cannot be read or is not a font.
+    // Empty pointer when the file cannot be read, is not a font or has no
+    // glyph for some plain letter or digit.
     static TImageFontPtr FromFile(const std::string& path, int pixelSize, bool smooth);
     // The bytes are only read during the call.
     static TImageFontPtr FromMemory(const unsigned char* data, std::size_t size, int pixelSize,

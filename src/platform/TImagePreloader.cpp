@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 // Files are matched by where they are, so a load made from another working
@@ -44,13 +45,29 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) 
     // Each worker takes the next load nobody has taken, so they are started in order.
     const auto work = [batch] {
         for (size_t i = batch->next++; i < batch->loads.size(); i = batch->next++) {
-            batch->promises[i].set_value(batch->build(batch->loads[i]));
+            TImagePtr image;
+            try {
+                image = batch->build(batch->loads[i]);
+            } catch (...) {
+                // A picture that could not be made is a picture that failed to load.
+            }
+            batch->promises[i].set_value(std::move(image));
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t count = std::min<size_t>({2, cores, std::max<size_t>(1, loads.size())});
     for (size_t i = 0; i < count; ++i) {
-        workers_.emplace_back(work);
+        try {
+            workers_.emplace_back(work);
+        } catch (const std::system_error&) {
+            // The system gives no more threads (a process limit): the workers
+            // that did start do the whole batch.
+            break;
+        }
+    }
+    if (workers_.empty()) {
+        // None did: every load is made on the game thread when it is asked for.
+        pending_.clear();
     }
 }
 

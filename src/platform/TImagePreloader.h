@@ -15,7 +15,8 @@
 // and masks pictures while the game thread opens the display and the sound
 // device, and a screen's picture is ready before the screen is. A load takes its result (waiting
 // for it if need be) when it asks for the same file the same way; pictures nobody asked for are
-// made anyway and dropped with the preloader.
+// made anyway and dropped with the preloader. When no worker can be started,
+// nothing is preloaded and every load is made when it is asked for.
 class TImagePreloader {
 public:
     // Makes the image of a load, as the game thread would have.

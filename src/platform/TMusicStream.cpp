@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace {
 // How often the worker looks at the queue; a buffer lasts far longer.
@@ -29,7 +30,14 @@ std::unique_ptr<TMusicStream> TMusicStream::Start(unsigned source, TSoundPtr sou
         std::lock_guard decode(stream->decodeMutex_);
         stream->TopUp(FIRST_BUFFERS);
     }
-    stream->worker_ = std::thread([raw = stream.get()] { raw->Run(); });
+    try {
+        stream->worker_ = std::thread([raw = stream.get()] { raw->Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the queue is filled now and
+        // the game thread keeps it topped up as the sound device updates.
+        std::lock_guard decode(stream->decodeMutex_);
+        stream->TopUp();
+    }
     return stream;
 }
 

@@ -14,7 +14,9 @@
 // A streamed sound playing on one voice. Its file is decoded a buffer at a
 // time into a short queue of buffers on the voice; a worker thread of its own
 // keeps the queue topped up, and the in-memory mix tops it up too before it
-// renders each piece, so what is rendered never waits on the thread. A looping
+// renders each piece, so what is rendered never waits on the thread (and a
+// stream whose thread cannot be started is topped up by the device's updates
+// on the game thread alone). A looping
 // sound goes back to its start and goes on queueing, so the loop has no seam.
 // Damage in the file that decoding cannot step over ends the sound there.
 class TMusicStream {
@@ -45,6 +47,9 @@ public:
     void Refill();
     // Moves a playing stream on by ms without rendering that part.
     void SkipAhead(int64_t ms);
+    // False when its worker could not be started: then whoever updates the
+    // sound device must call Refill.
+    bool HasWorker() const { return worker_.joinable(); }
 
 private:
     TMusicStream(unsigned source, TSoundPtr sound);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/TPixmap.h"
@@ -8,8 +9,14 @@
 // sensibly sized PNG gives an empty pointer, never a crash.
 class TPngReader {
 public:
-    // Pictures wider or taller than this are refused before any pixel is allocated.
-    static constexpr int MAX_SIDE = 16384;
+    // The game's largest picture is the strip of logo cells, 3296 by 1292
+    // (4.3 million pixels); a screen is 1024 by 768. Pictures past these
+    // bounds, more than twice the largest side and seven times the largest
+    // picture, are no picture the game can use, only a way to make it take
+    // gigabytes: they are refused before any pixel is allocated.
+    static constexpr int MAX_SIDE = 8192;
+    static constexpr int64_t MAX_PIXELS = 32LL * 1024 * 1024;
 
-    static TPixmapPtr Read(const std::string& path);
+    // Reads a picture no wider and no taller than maxSide.
+    static TPixmapPtr Read(const std::string& path, int maxSide = MAX_SIDE);
 };

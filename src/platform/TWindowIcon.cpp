@@ -13,7 +13,8 @@ struct TSurfaceFreer {
 
 } // namespace
 
-TWindowIcon::TWindowIcon(const std::string& path) : pixels_(TPngReader::Read(ResolvePath(path))) {}
+TWindowIcon::TWindowIcon(const std::string& path)
+    : pixels_(TPngReader::Read(ResolvePath(path), MAX_SIDE)) {}
 
 bool TWindowIcon::ApplyTo(SDL_Window* window) const {
     if (!window || !pixels_) {

@@ -12,6 +12,10 @@
 class TWindowIcon {
 public:
     static constexpr const char* PATH = "Data/Icons/brindlewick.png";
+    // The game's icon is 64 by 64; desktops show icons at 256 at the most,
+    // and the window system takes an icon in one message, so a larger picture
+    // is refused as no icon rather than sent (or allocated) at all.
+    static constexpr int MAX_SIDE = 256;
 
     explicit TWindowIcon(const std::string& path = PATH);
 

@@ -48,12 +48,17 @@ std::optional<Format> ParseFormat(std::span<const uint8_t> chunk) {
     return valid ? std::optional<Format>(format) : std::nullopt;
 }
 
-std::optional<TAudioData> ConvertSamples(const Format& format, std::span<const uint8_t> data) {
+std::optional<TAudioData> ConvertSamples(const Format& format, std::span<const uint8_t> data,
+                                         std::string& failure) {
     const size_t bytesPerSample = static_cast<size_t>(format.bits / 8);
     const size_t frameBytes = bytesPerSample * static_cast<size_t>(format.channels);
-    const size_t maxFrames = AudioLimits::MAX_SAMPLES / static_cast<size_t>(format.channels);
     const size_t frames = data.size() / frameBytes;
-    if (frames == 0 || frames > maxFrames) {
+    if (frames == 0) {
+        failure = "holds no sound";
+        return std::nullopt;
+    }
+    if (frames > AudioLimits::MostFrames(format.rate, format.channels)) {
+        failure = AudioLimits::TooLong();
         return std::nullopt;
     }
     TAudioData audio;
@@ -77,7 +82,10 @@ bool LooksLikeWav(std::span<const uint8_t> bytes) {
     return TagIs(bytes, 0, "RIFF") && TagIs(bytes, 8, "WAVE");
 }
 
-std::optional<TAudioData> DecodeWav(std::span<const uint8_t> bytes) {
+std::optional<TAudioData> DecodeWav(std::span<const uint8_t> bytes, std::string* failure) {
+    std::string ignored;
+    std::string& why = failure ? *failure : ignored;
+    why = "damaged, or not 8 or 16-bit PCM";
     constexpr size_t HEADER = 12;
     constexpr size_t CHUNK_HEADER = 8;
     if (!LooksLikeWav(bytes)) {
@@ -103,7 +111,7 @@ std::optional<TAudioData> DecodeWav(std::span<const uint8_t> bytes) {
             }
         } else if (TagIs(bytes, at, "data")) {
             // The format must come first; sound without one cannot be read.
-            return format ? ConvertSamples(*format, chunk) : std::nullopt;
+            return format ? ConvertSamples(*format, chunk, why) : std::nullopt;
         }
         at = body + size + (size & 1);
     }

@@ -22,27 +22,56 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
     return value;
 }
 
-// A copy of a real font whose header claims a different em, so every outline
-// scales to that many times its proper size. Returns false when the font has
-// no header table.
-bool WriteFontWithEm(const std::string& path, uint16_t unitsPerEm) {
+std::string ReadFont() {
     std::ifstream in(PROPORTIONAL_FONT, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the directory of a font's bytes lists the table tag, or npos.
+size_t TableRecord(const std::string& bytes, const char* tag) {
     if (bytes.size() < 12) {
-        return false;
+        return std::string::npos;
     }
     const size_t tables = static_cast<uint8_t>(bytes[4]) << 8 | static_cast<uint8_t>(bytes[5]);
     for (size_t i = 0; i < tables; ++i) {
         const size_t record = 12 + 16 * i;
-        if (bytes.compare(record, 4, "head") == 0) {
-            const size_t em = BigEndian32(bytes, record + 8) + 18;
-            bytes.at(em) = static_cast<char>(unitsPerEm >> 8);
-            bytes.at(em + 1) = static_cast<char>(unitsPerEm & 0xff);
-            std::ofstream(path, std::ios::binary) << bytes;
-            return true;
+        if (bytes.compare(record, 4, tag) == 0) {
+            return record;
         }
     }
-    return false;
+    return std::string::npos;
+}
+
+// A copy of a real font whose header claims a different em, so every outline
+// scales to that many times its proper size. Returns false when the font has
+// no header table.
+bool WriteFontWithEm(const std::string& path, uint16_t unitsPerEm) {
+    std::string bytes = ReadFont();
+    const size_t record = TableRecord(bytes, "head");
+    if (record == std::string::npos) {
+        return false;
+    }
+    const size_t em = BigEndian32(bytes, record + 8) + 18;
+    bytes.at(em) = static_cast<char>(unitsPerEm >> 8);
+    bytes.at(em + 1) = static_cast<char>(unitsPerEm & 0xff);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return true;
+}
+
+// A copy of a real font whose tables of character codes and of glyph names
+// are hidden under other tags: every glyph is still there, but no character
+// leads to one. Returns false when the font lacks either table.
+bool WriteFontWithoutCharacters(const std::string& path) {
+    std::string bytes = ReadFont();
+    for (const char* tag : {"cmap", "post"}) {
+        const size_t record = TableRecord(bytes, tag);
+        if (record == std::string::npos) {
+            return false;
+        }
+        bytes.replace(record, 4, "zzzz");
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return true;
 }
 } // namespace
 
@@ -58,7 +87,8 @@ TEST_F(FontLoaderTest, MissingOrNonFontFilesGiveNull) {
 
 // The real font has 2048 units to the em. Claiming 1024 doubles every glyph,
 // which is still lettering; claiming 16 makes them 128 times too big, as a
-// damaged file can, and those are left out instead of rasterised.
+// damaged file can, and those are left out instead of rasterised, which
+// leaves a font that cannot write a word: no font at all.
 TEST_F(FontLoaderTest, GlyphsFarLargerThanTheTextAreLeftOut) {
     TempFolder folder("brindlewick_huge_glyphs");
     constexpr int pixelSize = 24;
@@ -71,8 +101,12 @@ TEST_F(FontLoaderTest, GlyphsFarLargerThanTheTextAreLeftOut) {
         const std::string path = folder.File("em" + std::to_string(c.unitsPerEm) + ".ttf");
         ASSERT_TRUE(WriteFontWithEm(path, c.unitsPerEm));
         auto font = LoadImageFont(path, pixelSize, SMOOTH);
+        if (!c.keepsA) {
+            EXPECT_EQ(font, nullptr);
+            continue;
+        }
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->Glyph('A').image != nullptr, c.keepsA);
+        EXPECT_NE(font->Glyph('A').image, nullptr);
         for (const auto& [code, glyph] : font->Glyphs()) {
             if (glyph.image) {
                 EXPECT_LE(glyph.image->Width(), 8 * pixelSize) << static_cast<int>(code);
@@ -130,4 +164,13 @@ TEST_F(FontLoaderTest, TheBuiltInFontIsAFixedWidthFontThatNeedsNoFiles) {
     EXPECT_EQ(TextWidth("WWWW"), 4 * advance);
     EXPECT_GE(TextHeight("M"), 14);
     EXPECT_NE(GetImageFont()->Glyph('M').image, nullptr);
+}
+
+// A font that has no glyph for the game's letters would draw every text
+// invisible; it is no font, so the built-in one takes its place.
+TEST_F(FontLoaderTest, AFontWithoutTheGamesLettersGivesNull) {
+    TempFolder folder("brindlewick_no_letters");
+    const std::string path = folder.File("symbols.ttf");
+    ASSERT_TRUE(WriteFontWithoutCharacters(path));
+    EXPECT_EQ(LoadImageFont(path, 24, SMOOTH), nullptr);
 }

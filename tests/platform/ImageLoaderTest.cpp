@@ -2,8 +2,13 @@
 
 #include <zlib.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include "PngFixture.h"
 #include "platform/Images.h"
@@ -37,6 +42,23 @@ std::vector<unsigned char> PngHeaderClaiming(uint32_t width, uint32_t height) {
     PutBigEndian(bytes,
                  static_cast<uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
     return bytes;
+}
+
+// The most memory work takes, in kilobytes: the peak resident size of a
+// process of its own that does it, above that of one that does nothing.
+long PeakGrowthKilobytes(const std::function<void()>& work) {
+    const auto peak = [](const std::function<void()>& job) {
+        const pid_t child = fork();
+        if (child == 0) {
+            job();
+            _exit(0);
+        }
+        int status = 0;
+        rusage usage{};
+        return child > 0 && wait4(child, &status, 0, &usage) == child ? usage.ru_maxrss : -1L;
+    };
+    const long idle = peak([] {});
+    return peak(work) - idle;
 }
 
 } // namespace
@@ -103,4 +125,45 @@ TEST(ImageLoader, PathsAreFoundWhateverTheirCase) {
     TempFolder folder("brindlewick_case_png");
     ASSERT_TRUE(WriteSolidPng(folder.File("Gear.PNG"), 2, 2, RED));
     EXPECT_NE(LoadImage(folder.File("gear.png"), 0), nullptr);
+}
+
+// A valid picture far larger than any the game draws, or a few bytes whose
+// header claims one, is refused before its pixels are allocated: a 16384
+// square takes a gigabyte.
+TEST(ImageLoader, PicturesLargerThanTheGameCanUseAreRefusedWithoutTheirMemory) {
+    TempFolder folder("brindlewick_huge_png");
+    ASSERT_TRUE(WritePlainPng(folder.File("square16384.png"), 16384, 16384));
+    WriteBytes(folder.File("claims16384.png"), PngHeaderClaiming(16384, 16384));
+    WriteBytes(folder.File("claims8192x4097.png"), PngHeaderClaiming(8192, 4097));
+    // Within the bounds, but a few bytes cannot hold 32 million pixels.
+    WriteBytes(folder.File("claims8192x4096.png"), PngHeaderClaiming(8192, 4096));
+    constexpr long MOST_KILOBYTES = 32 * 1024;
+
+    for (const char* name :
+         {"square16384.png", "claims16384.png", "claims8192x4097.png", "claims8192x4096.png"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        EXPECT_EQ(LoadImage(path, -1), nullptr);
+        EXPECT_LT(PeakGrowthKilobytes([&] { LoadImage(path, -1); }), MOST_KILOBYTES);
+    }
+}
+
+// Sixteen-bit files with no colour-space chunk mean the same colours as
+// their 8-bit copies, the sample times 257.
+TEST(ImageLoader, SixteenBitPicturesKeepTheirColours) {
+    TempFolder folder("brindlewick_16bit_png");
+    const std::array<std::array<uint16_t, 3>, 3> colours{
+        {{35, 12, 51}, {255, 128, 0}, {1, 2, 254}}};
+    for (const auto& rgb : colours) {
+        const std::string path = folder.File("deep.png");
+        ASSERT_TRUE(
+            WritePlainPng(path, 4, 2,
+                          {static_cast<uint16_t>(rgb[0] * 257), static_cast<uint16_t>(rgb[1] * 257),
+                           static_cast<uint16_t>(rgb[2] * 257)}));
+        auto image = LoadImage(path, 0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(LockImage(image)->ReadPixel(3, 1),
+                  0xff000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2])
+            << rgb[0] << "," << rgb[1] << "," << rgb[2];
+    }
 }

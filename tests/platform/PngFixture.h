@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,4 +43,41 @@ inline bool WritePng(const std::string& path, int width, int height,
 inline bool WriteSolidPng(const std::string& path, int width, int height, uint32_t argb) {
     return WritePng(path, width, height,
                     std::vector<uint32_t>(static_cast<size_t>(width) * height, argb));
+}
+
+// Writes a picture of width by height in one colour, a row at a time (so a
+// huge picture needs no huge buffer), with no colour-space chunk: 8-bit grey,
+// or 16-bit RGB when rgb16 gives the three samples.
+inline bool WritePlainPng(const std::string& path, uint32_t width, uint32_t height,
+                          const std::vector<uint16_t>& rgb16 = {}) {
+    const bool sixteen = rgb16.size() == 3;
+    std::vector<png_byte> row(static_cast<size_t>(width) * (sixteen ? 6 : 1), 0x40);
+    for (size_t x = 0; sixteen && x < width; ++x) {
+        for (size_t c = 0; c < 3; ++c) {
+            row[x * 6 + c * 2] = static_cast<png_byte>(rgb16[c] >> 8);
+            row[x * 6 + c * 2 + 1] = static_cast<png_byte>(rgb16[c] & 0xff);
+        }
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, sixteen ? 16 : 8,
+                     sixteen ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (uint32_t y = 0; y < height; ++y) {
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return written;
 }

@@ -112,6 +112,33 @@ std::vector<BrokenFile> BrokenFiles() {
     };
 }
 
+// A chained Ogg file: copies of one stream one after another, each under a
+// serial number of its own, as a legal chain must be.
+Bytes Chained(const Bytes& stream, int links) {
+    constexpr size_t PAGE_HEADER = 27;
+    constexpr size_t SERIAL = 14;
+    Bytes chain;
+    for (int link = 0; link < links; ++link) {
+        for (size_t at = 0; at + PAGE_HEADER <= stream.size();) {
+            const size_t segments = stream[at + 26];
+            size_t body = 0;
+            for (size_t i = 0; i < segments; ++i) {
+                body += stream[at + PAGE_HEADER + i];
+            }
+            Bytes page(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                       stream.begin() +
+                           static_cast<std::ptrdiff_t>(at + PAGE_HEADER + segments + body));
+            PutU32At(page, SERIAL, static_cast<uint32_t>(1000 + link));
+            ogg_page view{page.data(), static_cast<long>(PAGE_HEADER + segments),
+                          page.data() + PAGE_HEADER + segments, static_cast<long>(body)};
+            ogg_page_checksum_set(&view);
+            chain.insert(chain.end(), page.begin(), page.end());
+            at += page.size();
+        }
+    }
+    return chain;
+}
+
 } // namespace
 
 class SoundFileTest : public HeadlessTest {
@@ -180,6 +207,50 @@ TEST_F(SoundFileTest, BrokenFilesGiveNull) {
                 EXPECT_EQ(loader.load(path, 1), nullptr)
                     << broken.what << " as " << name << " by " << loader.name;
             }
+        }
+    }
+}
+
+// Files far past what the game's own sounds need are refused as broken ones
+// are, and every refusal is named on standard error with its reason.
+TEST_F(SoundFileTest, FilesPastTheCapsAreRefusedWithANoticeThatNamesThem) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        uintmax_t size;      // stretched to this many bytes (a hole) when not 0
+        const char* refusal; // nullptr: the file loads
+    };
+    constexpr int LOW_RATE = 8000;
+    const Case cases[] = {
+        {"chain16.ogg", Chained(GoodOgg(), 16), 0, nullptr},
+        {"chain17.ogg", Chained(GoodOgg(), 17), 0, "chains more than 16 streams"},
+        {"minutes2.wav", soundfiles::Wav(soundfiles::Tone(119.0, LOW_RATE), 1, LOW_RATE), 0,
+         nullptr},
+        {"minutes2plus.wav", soundfiles::Wav(soundfiles::Tone(121.0, LOW_RATE), 1, LOW_RATE), 0,
+         "too long"},
+        {"huge.ogg", GoodOgg(), 33u << 20, "larger than 32 MB"},
+        {"missing.ogg", {}, 0, "no such file"},
+    };
+    for (const Case& c : cases) {
+        const auto path = files.Path() / c.name;
+        if (c.bytes.size() > 0) {
+            files.Write(c.name, c.bytes);
+        }
+        if (c.size > 0) {
+            std::filesystem::resize_file(path, c.size);
+        }
+        for (const Loader& loader : LOADERS) {
+            SCOPED_TRACE(std::string(c.name) + " by " + loader.name);
+            testing::internal::CaptureStderr();
+            const auto sound = loader.load(path.string(), 0);
+            const std::string notices = testing::internal::GetCapturedStderr();
+            if (!c.refusal) {
+                EXPECT_NE(sound, nullptr);
+                EXPECT_EQ(notices, "");
+                continue;
+            }
+            EXPECT_EQ(sound, nullptr);
+            EXPECT_NE(notices.find(path.string() + ": " + c.refusal), std::string::npos) << notices;
         }
     }
 }

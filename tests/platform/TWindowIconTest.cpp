@@ -27,8 +27,10 @@ TEST_F(WindowIconTest, ABadOrMissingFileMeansNoIcon) {
     TempFolder folder("brindlewick_window_icon");
     { std::ofstream(folder.File("noise.png")) << "not a picture at all"; }
     ASSERT_TRUE(WritePng(folder.File("good.png"), 2, 2, std::vector<uint32_t>(4, 0xff00ff00u)));
-    for (const std::string& path :
-         {folder.File("missing.png"), folder.File("noise.png"), std::string()}) {
+    // A fine picture, but no icon: the window system would take 4 MB for it.
+    ASSERT_TRUE(WritePlainPng(folder.File("huge.png"), 1024, 1024));
+    for (const std::string& path : {folder.File("missing.png"), folder.File("noise.png"),
+                                    folder.File("huge.png"), std::string()}) {
         const TWindowIcon icon(path);
         EXPECT_FALSE(icon.Loaded()) << path;
         EXPECT_FALSE(icon.ApplyTo(backend->Window())) << path;

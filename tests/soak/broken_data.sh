@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the game (brindlewick_bot --tour: every screen, a won level, a lost one)
-# once for every file of Data/ missing, cut to half and replaced by noise, each
-# in a copy of the data folder of its own, and checks how the game takes it:
+# once for every file of Data/ missing, cut to half, replaced by noise and
+# replaced by a FIFO (which nothing ever writes to), each in a copy of the
+# data folder of its own, and checks how the game takes it:
 #   a shared picture ends the program with its message and a failure status;
 #   a screen's own picture is reported once and the screen shows without it;
 #   a sound plays nothing and prints its notice each time it is played (the
-#   tour sets off every one), a track or the font is done without, and the
-#   game goes on;
+#   tour sets off every one), a track is done without and named with the
+#   reason, the font is done without, and the game goes on;
 # and never a crash, a hang or a sanitizer report.
 # Usage: broken_data.sh BOT DATA_DIR SCRATCH_DIR
 set -uo pipefail
@@ -48,6 +49,7 @@ run_case() {
             openssl enc -aes-128-ctr -K "$key" -iv 0 </dev/zero 2>/dev/null |
                 head -c "$size" >"$target"
             ;;
+        fifo) mkfifo "$target" ;;
     esac
     timeout -k 5 "$case_timeout" "$bot" --tour --data "$dir" --steps 6000 --seed 7 \
         >"$dir/out.log" 2>&1
@@ -85,8 +87,14 @@ run_case() {
             outcome="status 0, font still loaded"
         fi
     elif [[ $rel == Music/* ]]; then
-        # A track that does not load is skipped without a word.
-        outcome="status 0, no music"
+        # A track that does not load is skipped, and named with the reason.
+        local notice
+        notice=$(grep -m1 -E "^Cannot load music \S*$name: " "$log")
+        if [[ -n $notice ]]; then
+            outcome="status 0, no music: $notice"
+        else
+            verdict=FAIL outcome="status 0, no 'Cannot load music ...$name' notice"
+        fi
     elif [[ $rel == Icons/* ]]; then
         outcome="status 0 (the window keeps the desktop's icon)"
     elif [[ $never_played == *" $rel "* ]]; then
@@ -107,7 +115,7 @@ export -f run_case
 
 (cd "$data" && find . -type f | sed 's|^\./||' | sort) |
     while read -r rel; do
-        for mode in missing truncated random; do
+        for mode in missing truncated random fifo; do
             printf '%s\n%s\n' "$rel" "$mode"
         done
     done |
@@ -122,7 +130,7 @@ done <"$scratch/results.tsv"
 cases=$(wc -l <"$scratch/results.tsv")
 failed=$(grep -c $'\tFAIL\t' "$scratch/results.tsv")
 echo "$cases cases, $failed failed (logs of failed cases kept in $scratch)"
-expected=$(( $(cd "$data" && find . -type f | wc -l) * 3 ))
+expected=$(( $(cd "$data" && find . -type f | wc -l) * 4 ))
 if ((cases != expected)); then
     echo "expected $expected cases"
     exit 1
