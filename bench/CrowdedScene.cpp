@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "StockImageBank.h"
+#include "base/Strings.h"
 #include "core/Globals.h"
 #include "gameplay/TAlienBullet.h"
 #include "gameplay/TBullet.h"
@@ -13,9 +14,8 @@
 #include "gameplay/TSpawn.h"
 #include "platform/Images.h"
 #include "platform/Random.h"
-#include "platform/Strings.h"
-#include "platform/THeadlessBackend.h"
 #include "platform/TPlatform.h"
+#include "platform/headless/THeadlessBackend.h"
 #include "screens/TGameScreen.h"
 #include "screens/THUD.h"
 

@@ -2,8 +2,8 @@
 
 #include "CrowdedScene.h"
 #include "StepShare.h"
-#include "platform/THeadlessBackend.h"
 #include "platform/TPlatform.h"
+#include "platform/headless/THeadlessBackend.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/TList.h"
 #include "core/Globals.h"
 #include "core/TGame.h"
-#include "platform/THeadlessBackend.h"
-#include "platform/TList.h"
 #include "platform/TPlatform.h"
+#include "platform/headless/THeadlessBackend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Images.h"
 #include "platform/TPlatform.h"
-#include "platform/TSdlBackend.h"
+#include "platform/video/TSdlBackend.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/TChannelArray.h"
 #include "core/TGame.h"
 #include "platform/Sound.h"
-#include "platform/TAudioDevice.h"
-#include "platform/THeadlessBackend.h"
 #include "platform/TPlatform.h"
+#include "platform/audio/TAudioDevice.h"
+#include "platform/headless/THeadlessBackend.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/TAudioData.h"
+#include "platform/media/TAudioData.h"
 
 // Stops the run when a loader hands back something it promises never to: the
 // fuzzer keeps the input that did it.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "platform/OggDecoder.h"
-#include "platform/TVorbisReader.h"
+#include "platform/media/OggDecoder.h"
+#include "platform/media/TVorbisReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "FuzzCheck.h"
-#include "platform/WavDecoder.h"
+#include "platform/media/WavDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

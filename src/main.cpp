@@ -4,10 +4,10 @@
 
 #include "core/Entry.h"
 #include "platform/Exits.h"
-#include "platform/TDataFolder.h"
 #include "platform/TPlatform.h"
-#include "platform/TSdlBackend.h"
 #include "platform/TSignalExit.h"
+#include "platform/media/TDataFolder.h"
+#include "platform/video/TSdlBackend.h"
 
 #ifndef BRINDLEWICK_SHARE_FROM_EXE
 #define BRINDLEWICK_SHARE_FROM_EXE ""

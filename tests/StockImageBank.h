@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/Strings.h"
 #include "core/Globals.h"
 #include "display/TGameImage.h"
 #include "display/TImageBank.h"
 #include "platform/Images.h"
-#include "platform/Strings.h"
 
 // Fills the image bank with blank pictures of the sizes, cells and handles of
 // the game's shared pictures, for code that runs the game without its Data/

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/Strings.h"
 #include "platform/Exits.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/Strings.h"
 
 int ccRound(double value) {
     return static_cast<int>(std::floor(value + 0.5));

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/Strings.h"
 #include "platform/Exits.h"
 #include "platform/Graphics.h"
-#include "platform/Strings.h"
 
 int ccFastRand(int min, int max) {
     if (max < min) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TList.h"
+#include "base/TList.h"
 
 // More small helpers for programs built on the same library as the game.
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/TChannel.h"
-#include "platform/TList.h"
+#include "base/TList.h"
+#include "platform/audio/TChannel.h"
 
 // A ring of channel placeholders that fresh-channel plays consult before they
 // start. The placeholders never play, so the ring always answers with the one

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "base/Strings.h"
 #include "common/Common.h"
 #include "core/Globals.h"
 #include "core/TChannelArray.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/Strings.h"
 
 namespace {
 // Longest stretch of time one frame accounts for: beyond it the game slows

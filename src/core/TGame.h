@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "base/TList.h"
 #include "core/TScreen.h"
 #include "display/TColor.h"
-#include "platform/TList.h"
 
 class TSound;
 class TChannel;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // The base of every screen. A screen is made by its own Create, which gives
 // it its name and runs Init; it is never reused once replaced.

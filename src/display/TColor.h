@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // A colour with alpha. Values are stored as given; the drawing layer limits
 // them when it draws.

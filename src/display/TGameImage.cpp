@@ -1,9 +1,9 @@
 #include "display/TGameImage.h"
 
+#include "base/Strings.h"
 #include "display/ImageLoading.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
-#include "platform/Strings.h"
 
 std::shared_ptr<TGameImage> TGameImage::Create(const std::string& path, int flags, int mid) {
     auto created = std::make_shared<TGameImage>();

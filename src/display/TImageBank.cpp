@@ -1,8 +1,8 @@
 #include "display/TImageBank.h"
 
+#include "base/Strings.h"
 #include "common/Common.h"
 #include "display/ImageLoading.h"
-#include "platform/Strings.h"
 
 namespace {
 constexpr long long BYTES_PER_KILOBYTE = 1024;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/TMap.h"
 #include "display/TGameImage.h"
-#include "platform/TMap.h"
 
 // Every image the sprites draw, loaded once and found by name (without
 // regard to case: keys are upper-cased on the way in and out).

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // The black drop shadow drawn under text: its offset and strength.
 class TShadow : public TObject {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/MathDegrees.h"
 #include "core/Globals.h"
 #include "gameplay/TAlienBullet.h"
 #include "gameplay/TEffects.h"
@@ -9,7 +10,6 @@
 #include "gameplay/TPickup.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/MathDegrees.h"
 #include "platform/Random.h"
 #include "screens/THUD.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/TList.h"
-#include "platform/TSound.h"
+#include "base/TList.h"
+#include "platform/audio/TSound.h"
 
 // One level of play: the lists of live objects, the count-down timer, the
 // trickle of aliens from the sides and the merged sound effects of each step.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TChannel.h"
-#include "platform/TSound.h"
+#include "platform/audio/TChannel.h"
+#include "platform/audio/TSound.h"
 #include "sprites/TSprite.h"
 
 class TPickup;

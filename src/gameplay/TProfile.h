@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // One run of the game, kept from level to level.
 class TProfile : public TObject {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "platform/FilePath.h"
-#include "platform/TFontRasterizer.h"
 #include "platform/TPlatform.h"
+#include "platform/media/FilePath.h"
+#include "platform/media/TFontRasterizer.h"
 
 // DejaVu Sans Mono, compiled into the program.
 extern const unsigned char builtinFontData[];

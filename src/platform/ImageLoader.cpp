@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/FilePath.h"
-#include "platform/TImagePreloader.h"
-#include "platform/TPngReader.h"
+#include "platform/media/FilePath.h"
+#include "platform/media/TImagePreloader.h"
+#include "platform/media/TPngReader.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/FilePath.h"
-#include "platform/OggDecoder.h"
-#include "platform/TAudioDevice.h"
-#include "platform/TDataFile.h"
-#include "platform/WavDecoder.h"
+#include "platform/media/TDataFile.h"
+#include "platform/audio/TAudioDevice.h"
+#include "platform/media/FilePath.h"
+#include "platform/media/OggDecoder.h"
+#include "platform/media/WavDecoder.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/TChannel.h"
-#include "platform/TSound.h"
+#include "platform/audio/TChannel.h"
+#include "platform/audio/TSound.h"
 
 // Loads a WAV (PCM, 8 or 16 bit, mono or stereo) or Ogg Vorbis file; flags 1
 // makes it loop for as long as its channel plays. Null when the file is

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/TDrawOp.h"
-#include "platform/TInputState.h"
 #include "platform/TPixmap.h"
+#include "platform/input/TInputState.h"
 
 // What differs between running in a real window and running headless: putting
 // drawing on screen, collecting events, telling the time and showing messages.

@@ -1,6 +1,6 @@
 #include "platform/TImageFont.h"
 
-#include "platform/Strings.h"
+#include "base/Strings.h"
 
 const TGlyph& TImageFont::Glyph(char32_t code) const {
     auto it = glyphs_.find(code);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // A block of 32-bit pixels, each packed as 0xAARRGGBB, rows top to bottom.
 class TPixmap : public TObject {

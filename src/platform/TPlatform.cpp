@@ -1,7 +1,7 @@
 #include "platform/TPlatform.h"
 
 #include "platform/Fonts.h"
-#include "platform/THeadlessBackend.h"
+#include "platform/headless/THeadlessBackend.h"
 
 TPlatform& TPlatform::Instance() {
     // Never destroyed: an exit() from anywhere (a library's included) must not

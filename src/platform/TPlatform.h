@@ -6,7 +6,7 @@
 
 #include "platform/TBackend.h"
 #include "platform/TDrawOp.h"
-#include "platform/TInputState.h"
+#include "platform/input/TInputState.h"
 
 class THeadlessBackend;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/TScreen.h"
-#include "platform/TChannel.h"
 #include "platform/TImage.h"
-#include "platform/TSound.h"
+#include "platform/audio/TChannel.h"
+#include "platform/audio/TSound.h"
 #include "screens/TTextStyle.h"
 
 // Who made the game, under five headings.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 #include "text/TLabel.h"
 #include "text/TStatLabel.h"
 

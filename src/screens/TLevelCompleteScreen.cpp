@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/Strings.h"
 #include "common/Common.h"
 #include "core/Globals.h"
 #include "gameplay/TLevel.h"
 #include "gameplay/TProfile.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/Strings.h"
 #include "screens/TGameScreen.h"
 
 namespace {

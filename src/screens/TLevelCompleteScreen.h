@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TScreen.h"
-#include "platform/TChannel.h"
-#include "platform/TSound.h"
+#include "platform/audio/TChannel.h"
+#include "platform/audio/TSound.h"
 #include "screens/TTextStyle.h"
 #include "text/TLabelColumn.h"
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <numbers>
 
+#include "base/Strings.h"
 #include "platform/Exits.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
-#include "platform/Strings.h"
 
 int ARGB_Alpha(int pixel) {
     return static_cast<int>(static_cast<uint32_t>(pixel) >> 24);

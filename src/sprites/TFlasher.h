@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // An on/off blink timer with an optional total duration (a blinking cursor).
 // Each call of Logic is one step; a phase of length n lasts n + 1 calls.

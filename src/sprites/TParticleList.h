@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TList.h"
+#include "base/TList.h"
 #include "sprites/TParticle.h"
 
 // Every live particle, in the order added (which is also drawing order).

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "base/TObject.h"
 #include "display/TColor.h"
 #include "display/TShadow.h"
 #include "platform/TImageFont.h"
-#include "platform/TObject.h"
 #include "text/TTextFormat.h"
 
 // A line of text on the screen: where it sits and how it is aligned there, its

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "base/TList.h"
 #include "display/TColor.h"
 #include "display/TShadow.h"
 #include "platform/TImageFont.h"
-#include "platform/TList.h"
 #include "text/TLabel.h"
 
 // A column of labels spaced downwards by a fixed gap, sharing one font, scale,

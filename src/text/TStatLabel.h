@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/TObject.h"
 #include "platform/TImageFont.h"
-#include "platform/TObject.h"
 #include "text/TLabel.h"
 
 // A description ("Score:") and the value after it, which the owner refreshes

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TObject.h"
+#include "base/TObject.h"
 
 // How a label turns the raw value its owner gives it into the text it shows:
 // unchanged, or a whole number filled on the left with zeros.

@@ -1,8 +1,8 @@
 #include "text/TTextInput.h"
 
+#include "base/Strings.h"
 #include "core/Globals.h"
 #include "platform/Input.h"
-#include "platform/Strings.h"
 
 namespace {
 // How long the cursor shows and hides, in logic steps; it blinks forever.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "display/TColor.h"
-#include "platform/TChannel.h"
 #include "platform/TImageFont.h"
-#include "platform/TSound.h"
+#include "platform/audio/TChannel.h"
+#include "platform/audio/TSound.h"
 #include "sprites/TFlasher.h"
 #include "text/TLabel.h"
 

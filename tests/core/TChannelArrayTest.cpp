@@ -3,7 +3,7 @@
 #include "core/TChannelArray.h"
 #include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
-#include "platform/TAudioDevice.h"
+#include "platform/audio/TAudioDevice.h"
 
 namespace {
 TChannelPtr Member(const TChannelArray& pool, int index) {

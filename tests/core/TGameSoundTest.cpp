@@ -7,7 +7,7 @@
 #include "core/TGame.h"
 #include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
-#include "platform/TAudioDevice.h"
+#include "platform/audio/TAudioDevice.h"
 
 namespace {
 constexpr int RATE = 22050;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Strings.h"
 #include "core/TChannelArray.h"
 #include "gameplay/TAlienBullet.h"
 #include "gameplay/TBullet.h"
@@ -18,7 +19,6 @@
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
 #include "platform/Images.h"
-#include "platform/Strings.h"
 #include "screens/TGameScreen.h"
 
 // A game object that notes every effect played, so tests can count sounds.

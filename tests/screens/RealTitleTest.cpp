@@ -1,4 +1,4 @@
-#include "platform/RealDisplayTest.h"
+#include "platform/video/RealDisplayTest.h"
 
 #include <SDL.h>
 

@@ -12,8 +12,8 @@
 #include "core/Globals.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
-#include "platform/THeadlessBackend.h"
 #include "platform/TPlatform.h"
+#include "platform/headless/THeadlessBackend.h"
 #include "screens/TIntroScreen.h"
 
 namespace {

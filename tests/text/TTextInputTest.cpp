@@ -2,8 +2,8 @@
 
 #include "core/TGame.h"
 #include "platform/Input.h"
-#include "platform/TAudioData.h"
-#include "platform/TAudioDevice.h"
+#include "platform/audio/TAudioDevice.h"
+#include "platform/media/TAudioData.h"
 #include "text/TTextInput.h"
 
 class TextInputTest : public TextTestBase {

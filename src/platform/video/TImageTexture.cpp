@@ -1,0 +1,153 @@
+#include "platform/video/TImageTexture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <utility>
+
+#include "platform/Images.h"
+#include "platform/video/TGlContext.h"
+#include "platform/video/TTextureAtlas.h"
+
+namespace {
+
+// The size a cell of width by height is uploaded at so that, with its
+// border, it fits a texture of at most maxSide a side.
+std::pair<int, int> FittedSize(int width, int height, int maxSide) {
+    const int room = maxSide - 2;
+    const double shrink =
+        std::min({1.0, static_cast<double>(room) / width, static_cast<double>(room) / height});
+    return {std::max(1, static_cast<int>(width * shrink)),
+            std::max(1, static_cast<int>(height * shrink))};
+}
+
+uint32_t SampleNearest(const TPixmap& cell, int x, int y, int width, int height) {
+    const int sx = static_cast<int>(static_cast<int64_t>(x) * cell.Width() / width);
+    const int sy = static_cast<int>(static_cast<int64_t>(y) * cell.Height() / height);
+    return cell.ReadPixel(sx, sy);
+}
+
+// Cell resampled to width by height with a one-texel border repeating its edge.
+std::vector<uint32_t> PaddedPixels(const TPixmap& cell, int width, int height) {
+    const int paddedWidth = width + 2;
+    const int paddedHeight = height + 2;
+    std::vector<uint32_t> padded(static_cast<size_t>(paddedWidth) * paddedHeight);
+    const bool sameSize = width == cell.Width() && height == cell.Height();
+    for (int py = 0; py < paddedHeight; ++py) {
+        const int cy = std::clamp(py - 1, 0, height - 1);
+        uint32_t* row = padded.data() + static_cast<size_t>(py) * paddedWidth;
+        if (sameSize) {
+            const uint32_t* from = cell.Pixels() + static_cast<size_t>(cy) * width;
+            std::copy(from, from + width, row + 1);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                row[x + 1] = SampleNearest(cell, x, cy, width, height);
+            }
+        }
+        row[0] = row[1];
+        row[paddedWidth - 1] = row[paddedWidth - 2];
+    }
+    return padded;
+}
+
+} // namespace
+
+TImageTexture::TImageTexture(unsigned generation, unsigned version, TPages pages,
+                             std::vector<TTextureRegion> cells)
+    : generation_(generation), version_(version), pages_(std::move(pages)),
+      cells_(std::move(cells)) {}
+
+TImageTexture* TImageTexture::For(TImage& image) {
+    if (TGlContext::Current() == 0) {
+        return nullptr;
+    }
+    auto* known = dynamic_cast<TImageTexture*>(image.backendData.get());
+    if (known && known->UpToDate(image)) {
+        return known;
+    }
+    // An image changed after it was packed goes on a texture of its own, so
+    // pictures edited again and again do not fill the shared pages.
+    const bool changedSincePacked = known && known->generation_ == TGlContext::Current();
+    auto built = changedSincePacked ? nullptr : BuildPacked(image);
+    if (!built) {
+        built = BuildOwn(image);
+    }
+    image.backendData = built;
+    return built.get();
+}
+
+bool TImageTexture::UpToDate(const TImage& image) const {
+    return generation_ == TGlContext::Current() && version_ == image.version;
+}
+
+const TTextureRegion* TImageTexture::Cell(const TImage& image, int index) {
+    if (index < 0 || index >= static_cast<int>(cells_.size())) {
+        return nullptr;
+    }
+    TTextureRegion& region = cells_[static_cast<size_t>(index)];
+    if (!region.texture && ownWidth_ > 0) {
+        const auto pixels = image.Cell(index);
+        if (!pixels) {
+            return nullptr;
+        }
+        region = OwnTexture(*pixels);
+    }
+    return &region;
+}
+
+std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
+    const int count = image.CellCount();
+    const int paddedWidth = image.Width() + 2;
+    const int paddedHeight = image.Height() + 2;
+    if (count == 0 || image.Width() == 0 || image.Height() == 0 ||
+        static_cast<long>(count) * paddedWidth * paddedHeight > TTextureAtlas::MAX_PACKED_AREA) {
+        return nullptr;
+    }
+    const bool filtered = (image.Flags() & ImageFlag::FILTERED) != 0;
+    auto& atlas = TTextureAtlas::Shared(filtered);
+    std::vector<TTextureRegion> cells;
+    for (int i = 0; i < count; ++i) {
+        auto place = atlas.Place(paddedWidth, paddedHeight);
+        if (!place.page) {
+            return nullptr;
+        }
+        UploadPadded(*place.page, place.x, place.y, *image.Cell(i), image.Width(), image.Height());
+        const auto w = static_cast<float>(place.page->Width());
+        const auto h = static_cast<float>(place.page->Height());
+        cells.push_back({place.page, static_cast<float>(place.x + 1) / w,
+                         static_cast<float>(place.y + 1) / h,
+                         static_cast<float>(place.x + 1 + image.Width()) / w,
+                         static_cast<float>(place.y + 1 + image.Height()) / h});
+    }
+    return std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
+                                           std::move(cells));
+}
+
+std::shared_ptr<TImageTexture> TImageTexture::BuildOwn(const TImage& image) {
+    const int count = image.CellCount();
+    if (count == 0 || image.Width() == 0 || image.Height() == 0) {
+        return nullptr;
+    }
+    auto texture = std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
+                                                   std::vector<TTextureRegion>(count));
+    std::tie(texture->ownWidth_, texture->ownHeight_) =
+        FittedSize(image.Width(), image.Height(), std::max(64, TGlContext::MaxTextureSize()));
+    texture->ownFiltered_ = (image.Flags() & ImageFlag::FILTERED) != 0;
+    return texture;
+}
+
+TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
+    const auto padded = PaddedPixels(cell, ownWidth_, ownHeight_);
+    auto texture =
+        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.data());
+    const auto w = static_cast<float>(texture->Width());
+    const auto h = static_cast<float>(texture->Height());
+    return {texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
+            static_cast<float>(1 + ownHeight_) / h};
+}
+
+void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
+                                 int height) {
+    const auto padded = PaddedPixels(cell, width, height);
+    texture.Upload(x, y, width + 2, height + 2, padded.data());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/TImage.h"
+#include "platform/video/TGlTexture.h"
+
+// Where one cell of an image lies in a texture.
+struct TTextureRegion {
+    std::shared_ptr<TGlTexture> texture;
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    float u1 = 0.0f;
+    float v1 = 0.0f;
+};
+
+// What the GL renderer keeps for an image: the cells of a small image go on
+// pages shared with other small images (TTextureAtlas); each cell of a large
+// image gets a texture of its own, made the first time that cell is drawn, so
+// showing a big animation costs one cell's upload per frame rather than all of
+// them at once. Each cell has a one-texel border copied from its edge so
+// filtered drawing never picks up a neighbouring cell. Made again when the
+// image's pixels change or the GL context was replaced.
+//
+// A cell larger than the largest texture the context takes is scaled down to
+// fit (and drawn at its full size, so it only loses detail).
+class TImageTexture : public TObject {
+public:
+    using TPages = std::vector<std::shared_ptr<TGlTexture>>;
+
+    TImageTexture(unsigned generation, unsigned version, TPages pages,
+                  std::vector<TTextureRegion> cells);
+
+    // The up-to-date texture of image in the live context; null for an image
+    // with no pixels or when there is no context.
+    static TImageTexture* For(TImage& image);
+
+    // The region of a cell of image (the image this texture was made for); a
+    // cell of a large image is uploaded here the first time. Null for a cell
+    // that does not exist.
+    const TTextureRegion* Cell(const TImage& image, int index);
+    bool UpToDate(const TImage& image) const;
+
+    // Puts cell, resampled to width by height, at (x, y) of texture with a
+    // one-texel border around it; the region covers (width + 2) by (height + 2).
+    static void UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
+                             int height);
+
+private:
+    // The cells on the shared pages of small images; null when the image is
+    // too large or the pages are full.
+    static std::shared_ptr<TImageTexture> BuildPacked(const TImage& image);
+    // Room for the cells of a large image, each uploaded when first drawn.
+    static std::shared_ptr<TImageTexture> BuildOwn(const TImage& image);
+    TTextureRegion OwnTexture(const TPixmap& cell) const;
+
+    unsigned generation_;
+    unsigned version_;
+    TPages pages_;
+    std::vector<TTextureRegion> cells_;
+    // The size a cell of a large image is uploaded at; 0 when all cells are in place.
+    int ownWidth_ = 0;
+    int ownHeight_ = 0;
+    bool ownFiltered_ = false;
+};
