@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/media/TDataFile.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/OggDecoder.h"
+#include "platform/media/TDataFile.h"
 #include "platform/media/WavDecoder.h"
 
 namespace {
@@ -50,7 +50,7 @@ TSoundPtr LoadWhole(const std::vector<uint8_t>& bytes, int flags, std::string& f
     if (!audio) {
         return nullptr;
     }
-    auto sound = TSound::Create(*audio, (flags & FLAG_LOOP) != 0);
+    auto sound = TAudioDevice::Instance().MakeSound(*audio, (flags & FLAG_LOOP) != 0);
     if (!sound) {
         failure = "the sound device refused it";
     }

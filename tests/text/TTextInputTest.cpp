@@ -34,7 +34,7 @@ protected:
         audio.channels = 1;
         audio.rate = 22050;
         audio.samples.assign(2205, 1000);
-        return TSound::Create(audio, false);
+        return TAudioDevice::Instance().MakeSound(audio, false);
     }
 };
 

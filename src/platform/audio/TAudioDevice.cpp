@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/TPlatform.h"
 #include "platform/audio/TMusicStream.h"
+#include "platform/audio/TSoundBuffer.h"
 #include "platform/headless/THeadlessBackend.h"
 
 namespace {
@@ -150,6 +151,14 @@ bool TAudioDevice::MakeContext(const int* attributes) {
 
 int TAudioDevice::MixRate() const {
     return MIX_RATE;
+}
+
+TSoundPtr TAudioDevice::MakeSound(const TAudioData& audio, bool loop) {
+    if (!HasContext()) {
+        return TSound::Create(audio, loop, nullptr);
+    }
+    auto buffer = TSoundBuffer::Create(audio, weak_from_this());
+    return buffer ? TSound::Create(audio, loop, std::move(buffer)) : nullptr;
 }
 
 void TAudioDevice::Update() {

@@ -8,6 +8,7 @@
 
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"
+#include "platform/media/TAudioData.h"
 
 // The sound output: the OpenAL device and context, and the voices (sources)
 // the channels play on. Finished voices are taken back and reused, so a game
@@ -19,7 +20,7 @@
 // would have and no frame pays for a long stretch of mixing at once.
 // Streamed sounds are topped up before each rendered piece, so the rendered
 // mix never depends on how fast their worker threads run.
-class TAudioDevice {
+class TAudioDevice : public std::enable_shared_from_this<TAudioDevice> {
 public:
     // The device, opened at first use; it lives until the program ends.
     static std::shared_ptr<TAudioDevice> Shared();
@@ -38,6 +39,9 @@ public:
     // Frames per second of the rendered mix.
     int MixRate() const;
 
+    // A sound of these samples in a buffer of this device; with no sound output
+    // a sound whose channels stay silent. Null when the device cannot take it.
+    TSoundPtr MakeSound(const TAudioData& audio, bool loop);
     // Renders the mix up to the clock's present time (nothing when heard).
     void Update();
     // A new channel with sound ready at its start but not playing; an inert

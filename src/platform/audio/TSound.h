@@ -7,7 +7,7 @@
 #include "base/TObject.h"
 #include "platform/media/TAudioData.h"
 
-class TAudioDevice;
+class TSoundBuffer;
 
 // A loaded sound: its samples in a buffer of the sound device, and whether it
 // loops for as long as its channel plays. A streamed sound (music) keeps its
@@ -17,18 +17,21 @@ class TSound : public TObject {
 public:
     using Encoded = std::shared_ptr<const std::vector<uint8_t>>;
 
-    // The buffer is freed with the sound.
-    static std::shared_ptr<TSound> Create(const TAudioData& audio, bool loop);
+    // A sound of these samples held in buffer; with no buffer (no sound
+    // output) the sound exists but its channels stay silent.
+    static std::shared_ptr<TSound> Create(const TAudioData& audio, bool loop,
+                                          std::unique_ptr<TSoundBuffer> buffer);
     // A sound played from an Ogg Vorbis file already checked to decode.
     static std::shared_ptr<TSound> CreateStreamed(Encoded file, int channels, int rate,
                                                   int64_t frames, bool loop);
 
-    TSound() = default;
+    TSound();
     TSound(const TSound&) = delete;
     TSound& operator=(const TSound&) = delete;
     ~TSound() override;
 
-    unsigned Buffer() const { return buffer_; }
+    // The device's buffer of the samples; 0 when there is none.
+    unsigned Buffer() const;
     bool Streamed() const { return file_ != nullptr; }
     // The encoded file of a streamed sound, otherwise null.
     const Encoded& File() const { return file_; }
@@ -40,14 +43,13 @@ public:
     double LengthMs() const { return rate_ > 0 ? 1000.0 * frames_ / rate_ : 0.0; }
 
 private:
-    unsigned buffer_ = 0;
+    // Freed with the sound.
+    std::unique_ptr<TSoundBuffer> buffer_;
     bool loop_ = false;
     int frames_ = 0;
     int rate_ = 0;
     int channels_ = 0;
     Encoded file_;
-    // The device the buffer belongs to: a sound that outlives it has nothing to free.
-    std::weak_ptr<TAudioDevice> device_;
 };
 
 using TSoundPtr = std::shared_ptr<TSound>;
