@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Input.h"
+#include "platform/input/KeyCodes.h"
 
 namespace {
 constexpr int KEY_P = 'P';

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/Input.h"
+#include "platform/input/KeyCodes.h"
 
 namespace {
 // Typed characters waiting beyond this are dropped: nobody is reading them.
