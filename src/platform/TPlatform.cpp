@@ -1,6 +1,5 @@
 #include "platform/TPlatform.h"
 
-#include "platform/Fonts.h"
 #include "platform/headless/THeadlessBackend.h"
 
 TPlatform& TPlatform::Instance() {
