@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/TList.h"
-#include "platform/audio/TSound.h"
+#include "platform/Sound.h"
 
 // One level of play: the lists of live objects, the count-down timer, the
 // trickle of aliens from the sides and the merged sound effects of each step.

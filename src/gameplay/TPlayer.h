@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
+#include "platform/Sound.h"
 #include "sprites/TSprite.h"
 
 class TPickup;

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "core/TScreen.h"
+#include "platform/Sound.h"
 #include "platform/TImage.h"
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
 
 // The maker's splash: fades in and out over three seconds with a jingle.
 class TIntroScreen : public TScreen {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/TScreen.h"
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
+#include "platform/Sound.h"
 #include "screens/TTextStyle.h"
 #include "text/TLabelColumn.h"
 

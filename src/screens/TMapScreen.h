@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/TScreen.h"
+#include "platform/Sound.h"
 #include "platform/TImage.h"
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
 #include "screens/TTextStyle.h"
 
 // The instructions shown before a run, over a slowly turning gear.

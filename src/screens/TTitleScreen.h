@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/TScreen.h"
+#include "platform/Sound.h"
 #include "platform/TImage.h"
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
 #include "screens/TTextStyle.h"
 
 // The title: the backdrop, the logo that shimmers now and then, and the

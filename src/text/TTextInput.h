@@ -4,9 +4,8 @@
 #include <string>
 
 #include "display/TColor.h"
+#include "platform/Sound.h"
 #include "platform/TImageFont.h"
-#include "platform/audio/TChannel.h"
-#include "platform/audio/TSound.h"
 #include "sprites/TFlasher.h"
 #include "text/TLabel.h"
 
