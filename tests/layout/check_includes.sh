@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Checks the include rules of the source tree:
+# - only platform/video, audio, input and media include SDL, GL (epoxy), OpenAL,
+#   libpng, libvorbis/libogg or FreeType headers;
+# - game code includes only the top of platform/ (and base/), never a room of it;
+# - the files of platform/ and base/ include one another without a circle.
+#   check_includes.sh SRC_FOLDER
+# Prints each broken rule with its file and line; exits 1 if there is one.
+set -euo pipefail
+
+src=${1:?usage: check_includes.sh SRC_FOLDER}
+cd "$src"
+
+LIBRARY_HEADER='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"](SDL[^/]*|SDL2/.*|GL/.*|GLES[^/]*/.*|EGL/.*|epoxy/.*|AL/.*|png|pngconf|vorbis/.*|ogg/.*|ft2build|freetype/.*)\.h[>"]|FT_[A-Z_]+_H)'
+ROOMS_WITH_LIBRARIES='^platform/(video|audio|input|media)/'
+GAME_CODE='^(core|display|sprites|text|gameplay|screens|common)/'
+PLATFORM_ROOM_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"/]+/'
+
+failed=0
+report() {
+    echo "$1"
+    failed=1
+}
+
+sources=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | LC_ALL=C sort)
+
+# One pass of grep over every file for each rule; each hit is file:line:text.
+# shellcheck disable=SC2086
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    if ! [[ $file =~ $ROOMS_WITH_LIBRARIES ]]; then
+        report "$file:${rest%%:*}: only platform/video, audio, input and media may include ${rest#*:}"
+    fi
+done < <(grep -HnE "$LIBRARY_HEADER" $sources </dev/null || true)
+
+# shellcheck disable=SC2086
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    if [[ $file =~ $GAME_CODE ]]; then
+        report "$file:${rest%%:*}: game code includes only the top of platform/: ${rest#*:}"
+    fi
+done < <(grep -HnE "$PLATFORM_ROOM_INCLUDE" $sources </dev/null || true)
+
+# A header and its source are one unit; each unit points at the units it
+# includes. Every unit is listed, pointing at itself, so one with no includes
+# still counts.
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+layer=$(grep -E '^(platform|base)/' <<<"$sources" || true)
+for file in $layer; do
+    echo "${file%.*} ${file%.*}"
+done >"$edges"
+# shellcheck disable=SC2086
+grep -HoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(platform|base)/[^"]+"' $layer </dev/null |
+    sed -E 's/^([^:]+)\.[a-z]+:.*"([^"]+)\.[a-z]+"$/\1 \2/' |
+    awk '$1 != $2' >>"$edges" || true
+if ! loops=$(LC_ALL=C tsort "$edges" 2>&1 >/dev/null); then
+    report "include circle among these files of platform/ and base/:"
+    grep -vE 'input contains a loop' <<<"$loops" | sed 's/^tsort: /    /'
+fi
+
+if [ "$failed" -ne 0 ]; then
+    exit 1
+fi
+echo "include rules hold for $(wc -w <<<"$sources") files"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Plants one broken include rule at a time in a small tree and checks that
+# check_includes.sh names it and fails; the tree without a plant passes.
+#   check_includes_test.sh CHECK_SCRIPT
+set -euo pipefail
+
+check=${1:?usage: check_includes_test.sh CHECK_SCRIPT}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A tree that keeps every rule.
+make_tree() {
+    rm -rf "$work/src"
+    mkdir -p "$work/src/core" "$work/src/platform/video" "$work/src/platform/headless" \
+        "$work/src/base"
+    printf '#include <SDL.h>\n#include <epoxy/gl.h>\n#include "platform/video/TWindow.h"\n' \
+        >"$work/src/platform/video/TWindow.cpp"
+    printf '#include "base/TList.h"\n#include "platform/video/TWindow.h"\n' \
+        >"$work/src/platform/Graphics.cpp"
+    printf '#pragma once\n' >"$work/src/platform/Graphics.h"
+    printf '#pragma once\n' >"$work/src/platform/video/TWindow.h"
+    printf '#pragma once\n' >"$work/src/base/TList.h"
+    printf '#include "platform/Graphics.h"\n#include "base/TList.h"\n' >"$work/src/core/TGame.cpp"
+}
+
+checks=0
+failures=0
+fail() {
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+}
+
+make_tree
+checks=$((checks + 1))
+if ! output=$("$check" "$work/src" 2>&1); then
+    fail "a tree that keeps the rules was refused: $output"
+fi
+
+# file | line planted | what the report must say
+cases='
+core/TGame.cpp|#include <SDL.h>|core/TGame.cpp:3: only platform/video, audio, input and media may include
+platform/headless/TFake.cpp|#include <AL/al.h>|platform/headless/TFake.cpp:1: only platform
+platform/Graphics.cpp|#include FT_FREETYPE_H|platform/Graphics.cpp:3: only platform
+base/TList.h|#include "png.h"|base/TList.h:2: only platform
+core/TGame.cpp|#include "platform/video/TWindow.h"|core/TGame.cpp:3: game code includes only the top of platform/
+platform/video/TWindow.h|#include "platform/Graphics.h"|include circle
+'
+while IFS='|' read -r file line expected; do
+    [ -n "$file" ] || continue
+    make_tree
+    checks=$((checks + 1))
+    echo "$line" >>"$work/src/$file"
+    if output=$("$check" "$work/src" 2>&1); then
+        fail "$line in $file passed"
+    elif ! grep -qF "$expected" <<<"$output"; then
+        fail "$line in $file: expected '$expected', got: $output"
+    fi
+done <<<"$cases"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
