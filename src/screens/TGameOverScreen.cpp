@@ -8,13 +8,6 @@
 #include "screens/ScreenPictures.h"
 #include "screens/TTitleScreen.h"
 
-namespace {
-// The captions and the values beside them, rows 60 pixels apart from y 300.
-TLabelColumnPtr Column(float x, int r, int g, int b) {
-    return TTextStyle(r, g, b, 0.5f, 2.0f).MakeColumn(x, 300.0f, 60);
-}
-} // namespace
-
 std::shared_ptr<TGameOverScreen> TGameOverScreen::Create() {
     auto screen = std::make_shared<TGameOverScreen>();
     screen->name = "Game Over";
@@ -31,10 +24,10 @@ int TGameOverScreen::Init() {
     headingStyle_ = TTextStyle(255, 50, 50, 1.0f, 3.0f);
     promptStyle_ = TTextStyle(255, 255, 0, 0.5f, 2.0f);
     bgImage = LoadScreenPicture("data/images/gameover.png");
-    statColumn = Column(300.0f, 150, 255, 255);
+    statColumn = TTextStyle::ResultColumn(300.0f, 150, 255, 255);
     statColumn->AddLabel("Final  Score:");
     statColumn->AddLabel("Final  Level:");
-    numColumn = Column(600.0f, 255, 255, 255);
+    numColumn = TTextStyle::ResultColumn(600.0f, 255, 255, 255);
     numColumn->AddLabel(ccPadWithZeros(std::to_string(profile->score), 5));
     numColumn->AddLabel(std::to_string(profile->level));
     return 0;

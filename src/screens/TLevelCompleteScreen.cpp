@@ -22,11 +22,6 @@ std::string FloatText(float value) {
     std::snprintf(text, sizeof text, "%#.9g", static_cast<double>(value));
     return text;
 }
-
-// The captions and the values beside them, rows 60 pixels apart from y 300.
-TLabelColumnPtr Column(float x, int r, int g, int b) {
-    return TTextStyle(r, g, b, 0.5f, 2.0f).MakeColumn(x, 300.0f, 60);
-}
 } // namespace
 
 std::shared_ptr<TLevelCompleteScreen> TLevelCompleteScreen::Create() {
@@ -52,11 +47,11 @@ int TLevelCompleteScreen::Init() {
     selectSound = game->LoadGameSound("select.wav", 0);
     headingStyle_ = TTextStyle(100, 255, 100, 1.0f, 3.0f);
     promptStyle_ = TTextStyle(255, 255, 0, 0.5f, 2.0f);
-    statColumn = Column(260.0f, 150, 255, 255);
+    statColumn = TTextStyle::ResultColumn(260.0f, 150, 255, 255);
     statColumn->AddLabel("Current Score:");
     statColumn->AddLabel("Time Left:");
     statColumn->AddLabel("Time Bonus:");
-    numColumn = Column(605.0f, 255, 255, 255);
+    numColumn = TTextStyle::ResultColumn(605.0f, 255, 255, 255);
     numColumn->AddLabel(ccPadWithZeros(std::to_string(profile->score), 5));
     numColumn->AddLabel(Left(FloatText(GetSeconds()), 5) + " secs");
     numColumn->AddLabel("+ " + std::to_string(TimeBonus()) + " points");

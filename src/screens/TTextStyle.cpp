@@ -17,3 +17,7 @@ void TTextStyle::DrawCentred(const std::string& text, float y) const {
 TLabelColumnPtr TTextStyle::MakeColumn(float x, float y, int gap) const {
     return TLabelColumn::Create(x, y, gap, mainFont, scale_, scale_, color_, shadow_);
 }
+
+TLabelColumnPtr TTextStyle::ResultColumn(float x, int r, int g, int b) {
+    return TTextStyle(r, g, b, 0.5f, 2.0f).MakeColumn(x, 300.0f, 60);
+}

@@ -18,6 +18,9 @@ public:
     void DrawCentred(const std::string& text, float y) const;
     // An empty column of labels in this style, sharing its colour and shadow.
     TLabelColumnPtr MakeColumn(float x, float y, int gap) const;
+    // A column of the result screens' captions or of the values beside them:
+    // half size, rows 60 pixels apart from y 300.
+    static TLabelColumnPtr ResultColumn(float x, int r, int g, int b);
 
 private:
     TColorPtr color_;
