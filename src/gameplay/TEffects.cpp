@@ -65,30 +65,107 @@ void AddDebris(float x, float y, const TExplosionRecipe& recipe) {
 } // namespace
 
 TExplosionRecipe TEffects::ShipExplosion() {
-    return {0.035f, -0.01f, 0.03f, 0.06f, -0.01f, 50, -0.0075f, -2.0f, 2.0f, -2.0f, 1.0f, 1.0f};
+    return {.ringGrowth = 0.035f,
+            .ringFade = -0.01f,
+            .fireballGrowthMin = 0.03f,
+            .fireballGrowthMax = 0.06f,
+            .fireballFade = -0.01f,
+            .debrisCount = 50,
+            .debrisFade = -0.0075f,
+            .debrisSpeedXMin = -2.0f,
+            .debrisSpeedXMax = 2.0f,
+            .debrisSpeedYMin = -2.0f,
+            .debrisSpeedYMax = 1.0f,
+            .size = 1.0f};
 }
 
 TExplosionRecipe TEffects::AlienExplosion(int alienType) {
-    auto k = static_cast<float>(alienType);
-    return {0.02f * k, -0.02f, 0.02f, 0.04f, -0.02f, static_cast<int>(20.0f * k),
-            -0.015f,   -1.0f,  1.0f,  -1.0f, 1.0f,   k};
+    const auto k = static_cast<float>(alienType);
+    return {.ringGrowth = 0.02f * k,
+            .ringFade = -0.02f,
+            .fireballGrowthMin = 0.02f,
+            .fireballGrowthMax = 0.04f,
+            .fireballFade = -0.02f,
+            .debrisCount = static_cast<int>(20.0f * k),
+            .debrisFade = -0.015f,
+            .debrisSpeedXMin = -1.0f,
+            .debrisSpeedXMax = 1.0f,
+            .debrisSpeedYMin = -1.0f,
+            .debrisSpeedYMax = 1.0f,
+            .size = k};
 }
 
 TExplosionRecipe TEffects::SpawnExplosion() {
     const float k = 0.8f;
-    return {0.02f * k, -0.02f, 0.02f, 0.04f, -0.02f, 16, -0.015f, -1.0f, 1.0f, -1.0f, 1.0f, k};
+    return {.ringGrowth = 0.02f * k,
+            .ringFade = -0.02f,
+            .fireballGrowthMin = 0.02f,
+            .fireballGrowthMax = 0.04f,
+            .fireballFade = -0.02f,
+            .debrisCount = 16,
+            .debrisFade = -0.015f,
+            .debrisSpeedXMin = -1.0f,
+            .debrisSpeedXMax = 1.0f,
+            .debrisSpeedYMin = -1.0f,
+            .debrisSpeedYMax = 1.0f,
+            .size = k};
 }
 
-const TMessageRecipe TEffects::LEVEL_START_MESSAGE = {-0.01f, 0.001f, 0.0f, 1.0f, 1.5f, 255,
-                                                      190,    255,    3.0f, 3.0f, 0.5f};
-const TMessageRecipe TEffects::BAD_NEWS_MESSAGE = {-0.01f, 0.005f, -0.3f, 1.0f, 1.5f, 255,
-                                                   0,      0,      3.0f,  3.0f, 0.5f};
-const TMessageRecipe TEffects::SUCCESS_MESSAGE = {-0.01f, 0.005f, -0.3f, 1.2f, 1.5f, 150,
-                                                  255,    255,    3.0f,  3.0f, 0.5f};
-const TMessageRecipe TEffects::PICKUP_SCORE_MESSAGE = {-0.02f, 0.005f, -0.5f, 0.2f, 0.3f, 180,
-                                                       255,    255,    2.0f,  2.0f, 0.5f};
-const TMessageRecipe TEffects::ALIEN_SCORE_MESSAGE = {-0.02f, 0.003f, -0.5f, 0.2f, 0.3f, 255,
-                                                      255,    255,    2.0f,  2.0f, 0.5f};
+const TMessageRecipe TEffects::LEVEL_START_MESSAGE = {.fade = -0.01f,
+                                                      .growth = 0.001f,
+                                                      .rise = 0.0f,
+                                                      .scaleX = 1.0f,
+                                                      .scaleY = 1.5f,
+                                                      .r = 255,
+                                                      .g = 190,
+                                                      .b = 255,
+                                                      .shadowX = 3.0f,
+                                                      .shadowY = 3.0f,
+                                                      .shadowAlpha = 0.5f};
+const TMessageRecipe TEffects::BAD_NEWS_MESSAGE = {.fade = -0.01f,
+                                                   .growth = 0.005f,
+                                                   .rise = -0.3f,
+                                                   .scaleX = 1.0f,
+                                                   .scaleY = 1.5f,
+                                                   .r = 255,
+                                                   .g = 0,
+                                                   .b = 0,
+                                                   .shadowX = 3.0f,
+                                                   .shadowY = 3.0f,
+                                                   .shadowAlpha = 0.5f};
+const TMessageRecipe TEffects::SUCCESS_MESSAGE = {.fade = -0.01f,
+                                                  .growth = 0.005f,
+                                                  .rise = -0.3f,
+                                                  .scaleX = 1.2f,
+                                                  .scaleY = 1.5f,
+                                                  .r = 150,
+                                                  .g = 255,
+                                                  .b = 255,
+                                                  .shadowX = 3.0f,
+                                                  .shadowY = 3.0f,
+                                                  .shadowAlpha = 0.5f};
+const TMessageRecipe TEffects::PICKUP_SCORE_MESSAGE = {.fade = -0.02f,
+                                                       .growth = 0.005f,
+                                                       .rise = -0.5f,
+                                                       .scaleX = 0.2f,
+                                                       .scaleY = 0.3f,
+                                                       .r = 180,
+                                                       .g = 255,
+                                                       .b = 255,
+                                                       .shadowX = 2.0f,
+                                                       .shadowY = 2.0f,
+                                                       .shadowAlpha = 0.5f};
+const TMessageRecipe TEffects::ALIEN_SCORE_MESSAGE = {.fade = -0.02f,
+                                                      .growth = 0.003f,
+                                                      .rise = -0.5f,
+                                                      .scaleX = 0.2f,
+                                                      .scaleY = 0.3f,
+                                                      .r = 255,
+                                                      .g = 255,
+                                                      .b = 255,
+                                                      .shadowX = 2.0f,
+                                                      .shadowY = 2.0f,
+                                                      .shadowAlpha = 0.5f};
 
 void TEffects::Explode(float x, float y, const TExplosionRecipe& recipe) {
     AddRing(x, y, recipe);
