@@ -21,7 +21,6 @@
 namespace {
 constexpr int KEY_Z = 90;
 constexpr int KEY_X = 88;
-constexpr int HUD_BAR_HEIGHT = 50;
 constexpr float ROW_ABOVE_BOTTOM = 150.0f;
 constexpr float MESSAGE_Y = 300.0f;
 constexpr float ANNOUNCEMENT_Y = 150.0f;
@@ -163,9 +162,9 @@ void TPlayer::LaunchSpawn() {
 
 int TPlayer::BoundsCheckPlayer() {
     auto halfWidth = static_cast<float>(w2);
-    auto top = static_cast<float>(h2 + HUD_BAR_HEIGHT);
+    auto top = static_cast<float>(h2 + THUD::TOP_BAR_HEIGHT);
     auto right = static_cast<float>(renderer->screenWidth - w2);
-    auto bottom = static_cast<float>(renderer->screenHeight - h2 - HUD_BAR_HEIGHT);
+    auto bottom = static_cast<float>(renderer->screenHeight - h2 - THUD::BOTTOM_BAR_HEIGHT);
     if (x < halfWidth) {
         x = halfWidth;
     } else if (x > right) {
