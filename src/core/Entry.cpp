@@ -48,12 +48,11 @@ constexpr SharedImage SHARED_IMAGES[] = {
 std::vector<TImageLoad> StartUpPictures() {
     std::vector<TImageLoad> loads;
     for (const auto& image : SHARED_IMAGES) {
-        const std::string path = imageBank->path + image.name + imageBank->defaultExt;
         if (image.cellWidth > 0) {
-            loads.push_back(
-                {path, DEFAULT_IMAGE_FLAGS, image.cellWidth, image.cellHeight, 0, image.cells});
+            loads.push_back({imageBank->AnimFileFor(image.name), DEFAULT_IMAGE_FLAGS,
+                             image.cellWidth, image.cellHeight, 0, image.cells});
         } else {
-            loads.push_back({path, DEFAULT_IMAGE_FLAGS});
+            loads.push_back({imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS});
         }
     }
     loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});

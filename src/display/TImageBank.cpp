@@ -48,14 +48,21 @@ TImagePtr TImageBank::FindTImage(const std::string& name) {
     return image ? image->image : nullptr;
 }
 
-int TImageBank::Load(const std::string& file, const std::string& name, int flags, int mid) {
-    auto image = std::make_shared<TGameImage>();
+std::string TImageBank::FileFor(const std::string& file) const {
     std::string ext = "." + ExtractExt(file);
-    std::string base = StripExt(file);
     if (ext == ".") {
         ext = defaultExt;
     }
-    image->Load(path + base + ext, flags, mid);
+    return path + StripExt(file) + ext;
+}
+
+std::string TImageBank::AnimFileFor(const std::string& file) const {
+    return path + file + defaultExt;
+}
+
+int TImageBank::Load(const std::string& file, const std::string& name, int flags, int mid) {
+    auto image = std::make_shared<TGameImage>();
+    image->Load(FileFor(file), flags, mid);
     if (!name.empty()) {
         image->name = Upper(name);
     }
@@ -66,7 +73,7 @@ int TImageBank::Load(const std::string& file, const std::string& name, int flags
 int TImageBank::LoadAnim(const std::string& file, int cellWidth, int cellHeight, int first,
                          int count, int flags, int mid) {
     auto image = std::make_shared<TGameImage>();
-    image->LoadAnim(path + file + defaultExt, cellWidth, cellHeight, first, count, flags, mid);
+    image->LoadAnim(AnimFileFor(file), cellWidth, cellHeight, first, count, flags, mid);
     Insert(image->name, image);
     return 0;
 }

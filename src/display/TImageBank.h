@@ -23,6 +23,12 @@ public:
     virtual TGameImagePtr Find(const std::string& name);
     // The picture under name, or empty when there is none.
     virtual TImagePtr FindTImage(const std::string& name);
+    // The file Load reads for file: in the bank's folder, with the default
+    // extension when file has none.
+    std::string FileFor(const std::string& file) const;
+    // The file LoadAnim reads for file: in the bank's folder, with the default
+    // extension always added.
+    std::string AnimFileFor(const std::string& file) const;
     virtual int Load(const std::string& file, const std::string& name, int flags, int mid);
     virtual int LoadAnim(const std::string& file, int cellWidth, int cellHeight, int first,
                          int count, int flags, int mid);
