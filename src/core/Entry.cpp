@@ -20,6 +20,8 @@ constexpr int LOGIC_STEPS_PER_SECOND = 200;
 constexpr int FONT_PIXEL_SIZE = 64;
 constexpr int FONT_SMOOTHED = 4;
 constexpr int DEFAULT_IMAGE_FLAGS = -1;
+// The title screen animates every cell of the logo.
+constexpr int LOGO_CELLS = TTitleScreen::logoAnimFrames;
 
 struct SharedImage {
     const char* name;
@@ -31,16 +33,26 @@ struct SharedImage {
 
 // In loading order.
 constexpr SharedImage SHARED_IMAGES[] = {
-    {"logo", 824, 323, 16, 0},        {"player", 140, 123, 8, 1},
-    {"playerwhite", 0, 0, 1, 1},      {"background", 0, 0, 1, 0},
-    {"pickup", 0, 0, 1, 1},           {"bullet1", 0, 0, 1, 1},
-    {"bullet2", 0, 0, 1, 1},          {"Alien1", 100, 100, 20, 1},
-    {"Alien1White", 100, 100, 20, 1}, {"Alien2", 168, 100, 20, 1},
-    {"Alien2White", 168, 100, 20, 1}, {"AlienBullet", 0, 0, 1, 1},
-    {"AlienBullet2", 0, 0, 1, 1},     {"turret", 0, 0, 1, 1},
-    {"TurretWhite", 0, 0, 1, 1},      {"win", 0, 0, 1, 1},
-    {"explosion", 0, 0, 1, 1},        {"particlering", 0, 0, 1, 1},
-    {"particlering2", 0, 0, 1, 1},    {"particle1", 0, 0, 1, 1},
+    {"logo", 824, 323, LOGO_CELLS, 0},
+    {"player", 140, 123, 8, 1},
+    {"playerwhite", 0, 0, 1, 1},
+    {"background", 0, 0, 1, 0},
+    {"pickup", 0, 0, 1, 1},
+    {"bullet1", 0, 0, 1, 1},
+    {"bullet2", 0, 0, 1, 1},
+    {"Alien1", 100, 100, 20, 1},
+    {"Alien1White", 100, 100, 20, 1},
+    {"Alien2", 168, 100, 20, 1},
+    {"Alien2White", 168, 100, 20, 1},
+    {"AlienBullet", 0, 0, 1, 1},
+    {"AlienBullet2", 0, 0, 1, 1},
+    {"turret", 0, 0, 1, 1},
+    {"TurretWhite", 0, 0, 1, 1},
+    {"win", 0, 0, 1, 1},
+    {"explosion", 0, 0, 1, 1},
+    {"particlering", 0, 0, 1, 1},
+    {"particlering2", 0, 0, 1, 1},
+    {"particle1", 0, 0, 1, 1},
     {"particle2", 0, 0, 1, 1},
 };
 // The pictures of start-up, the splash and the title, in the order they are
