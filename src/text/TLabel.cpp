@@ -59,19 +59,24 @@ float TLabel::GetHeight(int logical) {
     return height;
 }
 
-void TLabel::AlignedPosition(float& dx, float& dy) {
+bool TLabel::AlignsByWidth() const {
+    return alignment == ALIGN_RIGHT || alignment == ALIGN_CENTRE_ALL ||
+           alignment == ALIGN_CENTRE_HORIZ;
+}
+
+void TLabel::AlignedPosition(float width, float& dx, float& dy) {
     dx = x + offsetX;
     dy = y + offsetY;
     switch (alignment) {
     case ALIGN_RIGHT:
-        dx = (x - GetWidth(1)) + offsetX;
+        dx = (x - width) + offsetX;
         break;
     case ALIGN_CENTRE_ALL:
-        dx = (x - GetWidth(1) / 2.0f) + offsetX;
+        dx = (x - width / 2.0f) + offsetX;
         dy = (y - GetHeight(1) / 2.0f) + offsetY;
         break;
     case ALIGN_CENTRE_HORIZ:
-        dx = (x - GetWidth(1) / 2.0f) + offsetX;
+        dx = (x - width / 2.0f) + offsetX;
         break;
     case ALIGN_CENTRE_VERT:
         dy = (y - GetHeight(1) / 2.0f) + offsetY;
@@ -95,7 +100,11 @@ void TLabel::DrawAt(float dx, float dy) {
 void TLabel::Draw() {
     float dx = 0.0f;
     float dy = 0.0f;
-    AlignedPosition(dx, dy);
+    AlignedPosition(AlignsByWidth() ? GetWidth(1) : 0.0f, dx, dy);
+    DrawFrom(dx, dy);
+}
+
+void TLabel::DrawFrom(float dx, float dy) {
     if (imageFont) {
         SetImageFont(imageFont);
     }

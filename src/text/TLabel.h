@@ -65,8 +65,13 @@ protected:
     // What Create does to a freshly made label (shared with derived labels).
     void InitLabel(const std::string& value, float atX, float atY, const TImageFontPtr& font,
                    float sx, float sy);
-    // Where the text's top-left corner goes, in game pixels, before the camera.
-    void AlignedPosition(float& dx, float& dy);
+    // Whether the text's place depends on its width.
+    bool AlignsByWidth() const;
+    // Where the text's top-left corner goes, in game pixels, before the camera;
+    // width is the text's logical width, read only when AlignsByWidth.
+    void AlignedPosition(float width, float& dx, float& dy);
+    // Draws the text with its shadow, colour and font, its top-left corner at (dx, dy).
+    void DrawFrom(float dx, float dy);
 
 private:
     float MeasureWidth(const std::string& candidate, int logical);

@@ -109,40 +109,44 @@ void TTextInput::Reset() {
     currentChar = 1;
 }
 
-// Makes room for the cursor and moves it along the text's line. Right-aligned
-// text ends where the cursor begins, so the cursor ends at x; text centred
-// horizontally is centred together with its cursor; text that starts at x
-// (left and vertically centred) simply has the cursor after it, where the
-// next letter will go. The cursor keeps its own y, alignment and camera.
-void TTextInput::PlaceCursor() {
+// Makes room for the cursor on the text's line. Right-aligned text ends where
+// the cursor begins, so the cursor ends at x; text centred horizontally is
+// centred together with its cursor; text that starts at x (left and
+// vertically centred) simply has the cursor after it, where the next letter
+// will go.
+void TTextInput::MakeRoomForCursor() {
     const float cursorWidth = cursorLabel->GetWidth(1);
-    const float textWidth = GetWidth(1);
     switch (alignment) {
     case ALIGN_RIGHT:
         offsetX = -cursorWidth;
-        cursorLabel->x = x + offsetX;
         break;
     case ALIGN_CENTRE_ALL:
         offsetX = cursorWidth / 2.0f;
-        cursorLabel->x = x + offsetX + textWidth / 2.0f;
         break;
     case ALIGN_CENTRE_HORIZ:
         offsetX = -cursorWidth / 2.0f;
-        cursorLabel->x = x + offsetX + textWidth / 2.0f;
         break;
     default:
         offsetX = 0.0f;
-        cursorLabel->x = x + textWidth;
         break;
     }
 }
 
+// The text is measured and placed once; the cursor goes right after it and
+// keeps its own y, alignment and camera.
 void TTextInput::Draw() {
-    if (showCursor) {
-        PlaceCursor();
-        if (flasher->state != 0) {
-            cursorLabel->Draw();
-        }
+    if (!showCursor) {
+        TLabel::Draw();
+        return;
     }
-    TLabel::Draw();
+    const float textWidth = GetWidth(1);
+    MakeRoomForCursor();
+    float dx = 0.0f;
+    float dy = 0.0f;
+    AlignedPosition(textWidth, dx, dy);
+    cursorLabel->x = dx + textWidth;
+    if (flasher->state != 0) {
+        cursorLabel->Draw();
+    }
+    DrawFrom(dx, dy);
 }

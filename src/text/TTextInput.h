@@ -60,7 +60,7 @@ private:
     void Backspace();
     void Type(int ch);
     int Enter();
-    void PlaceCursor();
+    void MakeRoomForCursor();
 };
 
 using TTextInputPtr = std::shared_ptr<TTextInput>;
