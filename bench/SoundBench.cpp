@@ -36,8 +36,8 @@ std::vector<int16_t> MinuteOfMusic() {
     return samples;
 }
 
-const soundfiles::TempFolder& Files() {
-    static soundfiles::TempFolder files;
+const TempFolder& Files() {
+    static TempFolder files;
     return files;
 }
 

@@ -25,7 +25,7 @@ protected:
         return channel;
     }
 
-    soundfiles::TempFolder files;
+    TempFolder files;
 };
 
 TEST_F(TChannelArrayTest, PoolOfSixteenHandsOutTheMembersInTurnStartingWithTheSecond) {

@@ -50,7 +50,7 @@ protected:
     }
 
     TAudioDevice& device;
-    soundfiles::TempFolder files;
+    TempFolder files;
     TSoundPtr effect;
 };
 

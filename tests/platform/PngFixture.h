@@ -5,25 +5,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-// A temporary folder for picture files made by a test; removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+#include "TempFolder.h"
 
 // Writes 0xAARRGGBB pixels, rows top to bottom, as an RGBA PNG file.
 inline bool WritePng(const std::string& path, int width, int height,

@@ -143,7 +143,7 @@ Bytes Chained(const Bytes& stream, int links) {
 
 class SoundFileTest : public HeadlessTest {
 protected:
-    soundfiles::TempFolder files;
+    TempFolder files;
 };
 
 TEST_F(SoundFileTest, GoodFilesLoad) {

@@ -141,7 +141,7 @@ protected:
     }
 
     TAudioDevice& device;
-    soundfiles::TempFolder files;
+    TempFolder files;
 };
 
 TEST_F(MusicStreamTest, StreamedTrackPlaysItsWholeLengthWithoutAGap) {

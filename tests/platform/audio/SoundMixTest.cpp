@@ -54,7 +54,7 @@ protected:
     }
 
     TAudioDevice& device;
-    soundfiles::TempFolder files;
+    TempFolder files;
 };
 
 TEST_F(SoundMixTest, MixIsRenderedInMemoryOnTheHeadlessPlatform) {
