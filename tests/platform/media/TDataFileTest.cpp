@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "PngFixture.h"
+#include "platform/PngFixture.h"
 #include "platform/media/TDataFile.h"
 
 namespace {
