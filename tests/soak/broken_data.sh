@@ -87,13 +87,16 @@ run_case() {
             outcome="status 0, font still loaded"
         fi
     elif [[ $rel == Music/* ]]; then
-        # A track that does not load is skipped, and named with the reason.
+        # A track that does not load is skipped; a missing one silently, one
+        # that is there but refused is named with the reason.
         local notice
         notice=$(grep -m1 -E "^Cannot load music \S*$name: " "$log")
-        if [[ -n $notice ]]; then
+        if [[ $mode == missing && -z $notice ]]; then
+            outcome="status 0, no music, no notice"
+        elif [[ $mode != missing && -n $notice ]]; then
             outcome="status 0, no music: $notice"
         else
-            verdict=FAIL outcome="status 0, no 'Cannot load music ...$name' notice"
+            verdict=FAIL outcome="status 0, notice '${notice}' for a $mode track"
         fi
     elif [[ $rel == Icons/* ]]; then
         outcome="status 0 (the window keeps the desktop's icon)"

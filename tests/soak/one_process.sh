@@ -3,7 +3,7 @@
 # one) under limits the system can put on a process, one row of the table at
 # a time, and checks that it ends as it should: never a crash, an abort or a
 # hang.
-# Usage: hostile_limits.sh BOT DATA_DIR
+# Usage: one_process.sh BOT DATA_DIR
 set -uo pipefail
 
 bot=$1
