@@ -16,10 +16,14 @@ namespace {
 
 constexpr int FLAG_LOOP = 1;
 
-// A sound file that cannot be used is named on standard error with the
-// reason, once, when it is loaded: the game itself only notices a missing
-// sound when it plays it, and music not at all.
+// A sound file that is there but cannot be used is named on standard error
+// with the reason, once, when it is loaded: the game itself only notices a
+// missing sound when it plays it, and music not at all. A missing file is
+// simply silence.
 void ReportRefused(const char* kind, const std::string& path, const std::string& why) {
+    if (why == TDataFile::MISSING) {
+        return; // a missing sound or track is silence, without a word
+    }
     std::cerr << "Cannot load " << kind << ' ' << path << ": " << why << '\n' << std::flush;
 }
 

@@ -212,7 +212,8 @@ TEST_F(SoundFileTest, BrokenFilesGiveNull) {
 }
 
 // Files far past what the game's own sounds need are refused as broken ones
-// are, and every refusal is named on standard error with its reason.
+// are, and every refusal of a file that is there is named on standard error
+// with its reason.
 TEST_F(SoundFileTest, FilesPastTheCapsAreRefusedWithANoticeThatNamesThem) {
     struct Case {
         const char* name;
@@ -229,7 +230,6 @@ TEST_F(SoundFileTest, FilesPastTheCapsAreRefusedWithANoticeThatNamesThem) {
         {"minutes2plus.wav", soundfiles::Wav(soundfiles::Tone(121.0, LOW_RATE), 1, LOW_RATE), 0,
          "too long"},
         {"huge.ogg", GoodOgg(), 33u << 20, "larger than 32 MB"},
-        {"missing.ogg", {}, 0, "no such file"},
     };
     for (const Case& c : cases) {
         const auto path = files.Path() / c.name;
@@ -252,5 +252,12 @@ TEST_F(SoundFileTest, FilesPastTheCapsAreRefusedWithANoticeThatNamesThem) {
             EXPECT_EQ(sound, nullptr);
             EXPECT_NE(notices.find(path.string() + ": " + c.refusal), std::string::npos) << notices;
         }
+    }
+    // A file that is not there is silence, without a word.
+    for (const Loader& loader : LOADERS) {
+        SCOPED_TRACE(loader.name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loader.load((files.Path() / "missing.ogg").string(), 0), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
 }

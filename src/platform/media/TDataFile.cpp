@@ -16,7 +16,7 @@ std::string Megabytes(int64_t bytes) {
 
 // What a failed look at a path means to a player.
 std::string Unreachable(int error) {
-    return error == ENOENT || error == ENOTDIR ? "no such file" : std::strerror(error);
+    return error == ENOENT || error == ENOTDIR ? TDataFile::MISSING : std::strerror(error);
 }
 
 } // namespace

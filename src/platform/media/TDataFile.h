@@ -18,6 +18,9 @@ public:
     TDataFile(const TDataFile&) = delete;
     TDataFile& operator=(const TDataFile&) = delete;
 
+    // The refusal of a file that is not there.
+    static constexpr const char* MISSING = "no such file";
+
     bool IsOpen() const { return descriptor_ >= 0; }
     // Why the file is not open, or empty when it is.
     const std::string& Failure() const { return failure_; }
