@@ -1,6 +1,7 @@
 #include "platform/media/OggDecoder.h"
 
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -112,6 +113,20 @@ bool Openable(std::span<const uint8_t> bytes, std::string& failure) {
     return true;
 }
 
+// A reader over a stream that passed the checks and opens, or null with the
+// reason in why.
+std::unique_ptr<TVorbisReader> OpenUsable(std::span<const uint8_t> bytes, std::string& why) {
+    if (!Openable(bytes, why)) {
+        return nullptr;
+    }
+    why = NOT_PLAYABLE;
+    auto reader = std::make_unique<TVorbisReader>(bytes);
+    if (!reader->Usable()) {
+        return nullptr;
+    }
+    return reader;
+}
+
 } // namespace
 
 bool LooksLikeOgg(std::span<const uint8_t> bytes) {
@@ -121,18 +136,14 @@ bool LooksLikeOgg(std::span<const uint8_t> bytes) {
 std::optional<TAudioData> DecodeOgg(std::span<const uint8_t> bytes, std::string* failure) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
-    if (!Openable(bytes, why)) {
-        return std::nullopt;
-    }
-    why = NOT_PLAYABLE;
-    TVorbisReader reader(bytes);
-    if (!reader.Usable()) {
+    const auto reader = OpenUsable(bytes, why);
+    if (!reader) {
         return std::nullopt;
     }
     TAudioData audio;
-    audio.channels = reader.Channels();
-    audio.rate = reader.Rate();
-    if (!DecodeAll(reader, audio, why) || audio.Frames() == 0) {
+    audio.channels = reader->Channels();
+    audio.rate = reader->Rate();
+    if (!DecodeAll(*reader, audio, why) || audio.Frames() == 0) {
         return std::nullopt;
     }
     return audio;
@@ -141,19 +152,15 @@ std::optional<TAudioData> DecodeOgg(std::span<const uint8_t> bytes, std::string*
 std::optional<TOggInfo> ProbeOgg(std::span<const uint8_t> bytes, std::string* failure) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
-    if (!Openable(bytes, why)) {
+    const auto reader = OpenUsable(bytes, why);
+    if (!reader) {
         return std::nullopt;
     }
-    why = NOT_PLAYABLE;
-    TVorbisReader reader(bytes);
-    if (!reader.Usable()) {
-        return std::nullopt;
-    }
-    TOggInfo info{reader.Channels(), reader.Rate(), reader.TotalFrames()};
+    TOggInfo info{reader->Channels(), reader->Rate(), reader->TotalFrames()};
     // The first moments must decode: headers alone do not make a sound.
     constexpr long FIRST_FRAMES = 1024;
     std::vector<int16_t> first(static_cast<size_t>(FIRST_FRAMES) * 2);
-    if (info.frames <= 0 || reader.Read(first.data(), FIRST_FRAMES) <= 0) {
+    if (info.frames <= 0 || reader->Read(first.data(), FIRST_FRAMES) <= 0) {
         return std::nullopt;
     }
     return info;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/media/TDataFolder.h"
 
 namespace {
@@ -22,13 +23,13 @@ struct DataFolderCase {
 class FindDataFolderTest : public ::testing::TestWithParam<DataFolderCase> {
 protected:
     void SetUp() override {
-        fs::remove_all(root);
         fs::create_directories(root / "games");
         fs::create_directories(root / "share/games/brindlewick");
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    const fs::path root = fs::temp_directory_path() / "brindlewick_data_folder_test";
+    // A folder of each case's own: the cases may run side by side.
+    TempFolder folder{"brindlewick_data_folder_test"};
+    const fs::path root = folder.Path();
 };
 
 TEST_P(FindDataFolderTest, FindsTheFolderThatHoldsData) {
@@ -54,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DataFolderCase>& info) { return info.param.name; });
 
 TEST(FindDataFolder, AFileNamedDataIsNotTheFolder) {
-    const fs::path root = fs::temp_directory_path() / "brindlewick_data_folder_file";
-    fs::remove_all(root);
+    TempFolder folder("brindlewick_data_folder_file");
+    const fs::path root = folder.Path();
     fs::create_directories(root / "games");
     fs::create_directories(root / "share/games/brindlewick/Data");
     { std::ofstream(root / "games/Data") << "not a folder"; }
@@ -63,7 +64,6 @@ TEST(FindDataFolder, AFileNamedDataIsNotTheFolder) {
               root / "share/games/brindlewick");
     // With no share folder known (a build that was never meant to be installed).
     EXPECT_EQ(TDataFolder::Find(root / "games", ""), root / "games");
-    fs::remove_all(root);
 }
 
 } // namespace
