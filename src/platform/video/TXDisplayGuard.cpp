@@ -28,7 +28,12 @@ int ConnectionBroken(Display* display) {
 }
 
 int RequestRefused(Display* display, XErrorEvent* error) {
-    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    // The window's own errors once it is gone: the core ones, or an
+    // extension's (GLX's bad drawable, from a swap that raced the window's
+    // destruction) naming the window.
+    constexpr int FIRST_EXTENSION_ERROR = 128;
+    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                            error->error_code >= FIRST_EXTENSION_ERROR;
     if (!opening && gameWindow != 0 && windowGone && error->resourceid == gameWindow) {
         EndWith("ends: its window was destroyed", 0);
     }
