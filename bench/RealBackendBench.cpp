@@ -15,6 +15,8 @@
 #include <string>
 
 #include "CrowdedScene.h"
+#include "FillProbe.h"
+#include "PixelCountingBackend.h"
 #include "core/Entry.h"
 #include "core/Globals.h"
 #include "gameplay/TProfile.h"
@@ -63,7 +65,7 @@ public:
     RealGame() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ok_ = chdir(BRINDLEWICK_DATA_DIR) == 0;
-        auto real = std::make_unique<TSdlBackend>();
+        auto real = std::make_unique<PixelCountingBackend>();
         backend_ = real.get();
         TPlatform::Instance().SetBackend(std::move(real));
     }
@@ -78,10 +80,10 @@ public:
     RealGame& operator=(const RealGame&) = delete;
 
     bool InDataFolder() const { return ok_; }
-    TSdlBackend& Backend() { return *backend_; }
+    PixelCountingBackend& Backend() { return *backend_; }
 
 private:
-    TSdlBackend* backend_ = nullptr;
+    PixelCountingBackend* backend_ = nullptr;
     bool ok_ = false;
 };
 
@@ -108,10 +110,11 @@ struct FrameFigures {
     double cpuMs = 0.0;
     double gameThreadCpuMs = 0.0;
     int drawCalls = 0;
+    PixelCountingBackend::Counts pixels; // of one frame
 };
 
 // The crowded scene of a level 20 game screen drawn and flipped, frame after frame.
-FrameFigures MeasureCrowdedFrames(TSdlBackend& backend) {
+FrameFigures MeasureCrowdedFrames(PixelCountingBackend& backend) {
     profile = TProfile::Create();
     profile->level = CrowdedScene::LEVEL;
     game->ChangeScreen(TGameScreen::Create());
@@ -134,7 +137,46 @@ FrameFigures MeasureCrowdedFrames(TSdlBackend& backend) {
     figures.cpuMs = (ProcessCpuMs() - cpuStart) / CROWDED_FRAMES;
     figures.gameThreadCpuMs = (GameThreadCpuMs() - threadStart) / CROWDED_FRAMES;
     figures.fps = CROWDED_FRAMES / (MsSince(start) / 1000.0);
+    // One frame more, untimed, with its pixels counted.
+    backend.StartCounting();
+    game->Draw();
+    Flip(0);
+    backend.StopCounting();
+    figures.pixels = backend.Counted();
     return figures;
+}
+
+// ---- The floor: what the crowded frame's pixels cost at the least ------------------------
+
+constexpr int FILL_REPEATS = 40;
+constexpr double SCREEN_PIXELS = 1024.0 * 768.0;
+
+// The crowded frame's cost read against the fill probe, measured on the same
+// display in the same run. Its floor is one clear and swap, an opaque copy
+// for each full-screen opaque picture, and blending for only the sprite,
+// text and bar pixels that show (the texels that are not fully transparent,
+// times the scale, as PixelCountingBackend counts them), each as a share of
+// a full-screen layer.
+void ReportFloor(benchmark::State& state, PixelCountingBackend& backend,
+                 const FrameFigures& crowded) {
+    FillProbe probe(1024, 768);
+    if (!probe.Valid()) {
+        state.counters["floor_probe_failed"] = 1;
+        return;
+    }
+    const auto costs = probe.Measure(backend.Window(), FILL_REPEATS);
+    state.counters["fill_opaque_copy_ms"] = costs.opaqueCopyMs;
+    state.counters["fill_blended_layer_ms"] = costs.blendedLayerMs;
+    state.counters["fill_clear_swap_ms"] = costs.clearAndSwapMs;
+    const auto& pixels = crowded.pixels;
+    state.counters["crowded_quad_screens"] = pixels.quadPixels / SCREEN_PIXELS;
+    state.counters["crowded_shown_screens"] = pixels.shownPixels / SCREEN_PIXELS;
+    state.counters["crowded_opaque_screens"] = pixels.opaquePicturePixels / SCREEN_PIXELS;
+    const double floorMs = costs.clearAndSwapMs +
+                           costs.opaqueCopyMs * pixels.opaquePicturePixels / SCREEN_PIXELS +
+                           costs.blendedLayerMs * pixels.shownPixels / SCREEN_PIXELS;
+    state.counters["crowded_floor_ms"] = floorMs;
+    state.counters["crowded_x_floor"] = crowded.cpuMs / floorMs;
 }
 
 struct ChangeFigures {
@@ -340,6 +382,7 @@ void BM_RealBackendFigures(benchmark::State& state) {
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
         state.counters["crowded_game_thread_cpu_ms"] = frames.gameThreadCpuMs;
         state.counters["crowded_gl_draw_calls"] = frames.drawCalls;
+        ReportFloor(state, real.Backend(), frames);
         ReportChange(state, "change_to_map",
                      FramesAcrossChange([] { return TMapScreen::Create(); }));
         ReportChange(state, "change_to_game",
