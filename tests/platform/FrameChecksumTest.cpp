@@ -303,9 +303,11 @@ TEST_F(FrameChecksumTest, EveryScreenDrawsAsBeforeInAnExactAndAScaledWindow) {
     }
     fs::current_path(data);
     StartUp();
-    // A window, so that it can be resized; the picture is the same full screen.
-    renderer->SetFullScreen(0);
     ASSERT_NE(backend->Renderer(), nullptr) << backend->LastError();
+    // Out of full screen, so that the window can be resized. (Opening the
+    // display again as a window would do too, but leaves the rasteriser's
+    // threads of the first one in a state the leak checker trips over.)
+    SDL_SetWindowFullscreen(backend->Window(), 0);
     LoadData();
     SeedRnd(SEED);
 
