@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/TGlShader.h"
+#include "platform/video/TGlShader.h"
 
 // What filling the screen costs on the display in use, the floor a frame's
 // cost is read against: a full-screen opaque copy without smoothing, a

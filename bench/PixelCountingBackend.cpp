@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Fonts.h"
-#include "platform/Strings.h"
+#include "base/Strings.h"
 
 namespace {
 constexpr int SCREEN_WIDTH = 1024;

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/TSdlBackend.h"
+#include "platform/video/TSdlBackend.h"
 
 // The real backend, counting the pixels a frame asks for as it draws them:
 // how many the quads cover (what is shaded today) and how many of them show

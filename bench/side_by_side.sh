@@ -12,8 +12,8 @@
 #   cpu_s_to_first     CPU the process spent before its first frame
 #   launch_to_first_s  launch (exec) to the first frame
 #
-# Installs nothing: scripts/setup.sh brings Xvfb, openbox, xdotool and
-# chromium-bsu. Needs a build with the bench tools (default build/release:
+# Installs nothing: scripts/setup.sh brings Xvfb, openbox and xdotool; the
+# peer comes with "apt-get install chromium-bsu". Needs a build with the bench tools (default build/release:
 # cmake --preset release && cmake --build --preset release).
 #
 #   bench/side_by_side.sh [-n RUNS] [-t PLAY_SECONDS] [-i IDLE_SECONDS] [-b BUILD_DIR]
@@ -47,7 +47,7 @@ PEER="$(command -v chromium-bsu || echo /usr/games/chromium-bsu)"
 PEER_ARGS=(--fullscreen --vidmode 3)
 for tool in Xvfb openbox xdotool "$PEER" "$GAME" "$STAMP"; do
     if ! command -v "$tool" >/dev/null; then
-        echo "side_by_side: $tool is missing (scripts/setup.sh installs the tools;" \
+        echo "side_by_side: $tool is missing (scripts/setup.sh installs the tools, apt-get install chromium-bsu the peer;" \
             "build $BUILD_DIR for the game and the bench tools)" >&2
         exit 1
     fi

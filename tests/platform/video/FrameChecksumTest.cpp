@@ -1,4 +1,4 @@
-#include "platform/RealDisplayTest.h"
+#include "platform/video/RealDisplayTest.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path CHECKSUM_FILE =
-    fs::path(BRINDLEWICK_SOURCE_DIR) / "tests/platform/FrameChecksums.txt";
+    fs::path(BRINDLEWICK_SOURCE_DIR) / "tests/platform/video/FrameChecksums.txt";
 constexpr const char* WRITE_ENV = "BRINDLEWICK_WRITE_FRAME_CHECKSUMS";
 constexpr const char* FILE_HEADER =
     R"(# Checksums of every screen of the game as the real renderer draws it, read back
