@@ -45,6 +45,18 @@ TQuadColour ColourOf(const TDrawState& state) {
             static_cast<uint8_t>(std::lround(alpha * 255.0f))};
 }
 
+// How a region is best drawn with its top-left corner at (left, top): texel
+// for pixel when it is neither scaled nor turned and that corner is on a
+// whole pixel (the same colours as smoothing would give there), and without
+// blending when every texel is opaque and it is drawn at full alpha.
+TQuadStyle StyleOf(const TTextureRegion& region, const TDrawState& state, float left, float top,
+                   TQuadColour colour) {
+    const bool texelForPixel = region.wholeTexels && state.scaleX == 1.0f && state.scaleY == 1.0f &&
+                               state.rotation == 0.0f && left == std::floor(left) &&
+                               top == std::floor(top);
+    return {texelForPixel, region.opaque && colour.a == 255};
+}
+
 // The region of a cell in the live context, or null when there is nothing to draw.
 const TTextureRegion* RegionOf(const TImagePtr& image, int cell) {
     if (!image) {
@@ -107,9 +119,10 @@ void TGlRenderer::DrawImage(const TDrawOp& op) {
     const auto t = TTransform::Of(op.state, op.x, op.y);
     const auto w = static_cast<float>(op.image->Width());
     const auto h = static_cast<float>(op.image->Height());
+    const TQuadColour colour = ColourOf(op.state);
     batcher_.Add(region->texture,
-                 t.Rect(-op.handleX, -op.handleY, w - op.handleX, h - op.handleY, *region),
-                 ColourOf(op.state));
+                 t.Rect(-op.handleX, -op.handleY, w - op.handleX, h - op.handleY, *region), colour,
+                 StyleOf(*region, op.state, op.x - op.handleX, op.y - op.handleY, colour));
 }
 
 void TGlRenderer::DrawSubImage(const TDrawOp& op) {
@@ -180,7 +193,7 @@ void TGlRenderer::DrawText(const TDrawOp& op) {
             batcher_.Add(region->texture,
                          t.Rect(left, top, left + static_cast<float>(glyph.image->Width()),
                                 top + static_cast<float>(glyph.image->Height()), *region),
-                         colour);
+                         colour, StyleOf(*region, op.state, op.x + left, op.y + top, colour));
         }
         pen +=
             static_cast<float>(glyph.advance ? glyph.advance : font->TextWidth(EncodeUtf8(code)));

@@ -50,6 +50,12 @@ std::vector<uint32_t> PaddedPixels(const TPixmap& cell, int width, int height) {
     return padded;
 }
 
+bool AllOpaque(const TPixmap& cell) {
+    const uint32_t* pixels = cell.Pixels();
+    const auto count = static_cast<size_t>(cell.Width()) * static_cast<size_t>(cell.Height());
+    return std::all_of(pixels, pixels + count, [](uint32_t argb) { return argb >= 0xff000000u; });
+}
+
 } // namespace
 
 TImageTexture::TImageTexture(unsigned generation, unsigned version, TPages pages,
@@ -111,13 +117,14 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
         if (!place.page) {
             return nullptr;
         }
-        UploadPadded(*place.page, place.x, place.y, *image.Cell(i), image.Width(), image.Height());
+        const TPixmap& cell = *image.Cell(i);
+        UploadPadded(*place.page, place.x, place.y, cell, image.Width(), image.Height());
         const auto w = static_cast<float>(place.page->Width());
         const auto h = static_cast<float>(place.page->Height());
-        cells.push_back({place.page, static_cast<float>(place.x + 1) / w,
-                         static_cast<float>(place.y + 1) / h,
-                         static_cast<float>(place.x + 1 + image.Width()) / w,
-                         static_cast<float>(place.y + 1 + image.Height()) / h});
+        cells.push_back(
+            {place.page, static_cast<float>(place.x + 1) / w, static_cast<float>(place.y + 1) / h,
+             static_cast<float>(place.x + 1 + image.Width()) / w,
+             static_cast<float>(place.y + 1 + image.Height()) / h, true, AllOpaque(cell)});
     }
     return std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
                                            std::move(cells));
@@ -142,8 +149,14 @@ TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
         std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.data());
     const auto w = static_cast<float>(texture->Width());
     const auto h = static_cast<float>(texture->Height());
-    return {texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
-            static_cast<float>(1 + ownHeight_) / h};
+    const bool wholeTexels = ownWidth_ == cell.Width() && ownHeight_ == cell.Height();
+    return {texture,
+            1.0f / w,
+            1.0f / h,
+            static_cast<float>(1 + ownWidth_) / w,
+            static_cast<float>(1 + ownHeight_) / h,
+            wholeTexels,
+            AllOpaque(cell)};
 }
 
 void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,

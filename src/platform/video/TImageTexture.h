@@ -13,6 +13,10 @@ struct TTextureRegion {
     float v0 = 0.0f;
     float u1 = 0.0f;
     float v1 = 0.0f;
+    // Each texel is one pixel of the cell (it was not shrunk to fit).
+    bool wholeTexels = false;
+    // Every pixel of the cell is fully opaque.
+    bool opaque = false;
 };
 
 // What the GL renderer keeps for an image: the cells of a small image go on

@@ -11,6 +11,7 @@ constexpr int MAX_QUADS = 4096;
 
 // Blend modes of the drawing state.
 constexpr int MASK_BLEND = 1;
+constexpr int ALPHA_BLEND = 3;
 constexpr int SOLID_BLEND = 2;
 constexpr int LIGHT_BLEND = 4;
 constexpr int SHADE_BLEND = 5;
@@ -62,11 +63,18 @@ TSpriteBatcher::TSpriteBatcher(int screenWidth, int screenHeight)
     glUniform1i(shader_->Uniform("picture"), 0);
     alphaTestUniform_ = shader_->Uniform("alphaTest");
     CreateBuffers();
+    glGenSamplers(1, &nearestSampler_);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearestSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     vertices_.reserve(static_cast<size_t>(MAX_QUADS) * 4);
     ApplyBlend();
 }
 
 TSpriteBatcher::~TSpriteBatcher() {
+    glBindSampler(0, 0);
+    glDeleteSamplers(1, &nearestSampler_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -108,11 +116,20 @@ void TSpriteBatcher::CreateBuffers() {
 }
 
 void TSpriteBatcher::Add(const std::shared_ptr<TGlTexture>& texture, const TQuad& quad,
-                         TQuadColour colour) {
-    const bool sharesCall = !texture || !texture_ || texture == texture_;
+                         TQuadColour colour, TQuadStyle style) {
+    // Only alpha blending leaves an opaque colour as it is.
+    style.opaque = style.opaque && blend_ == ALPHA_BLEND;
+    if (!texture) {
+        // A plain quad reads no texel, and at full alpha it is drawn the same
+        // with or without blending: it goes with whatever run it can.
+        style.nearest = style_.nearest;
+        style.opaque = colour.a == 255 && style_.opaque;
+    }
+    const bool sharesCall = (!texture || !texture_ || texture == texture_) && style == style_;
     if (!sharesCall || vertices_.size() >= static_cast<size_t>(MAX_QUADS) * 4) {
         Flush();
     }
+    style_ = style;
     if (texture && !texture_) {
         texture_ = texture;
     }
@@ -170,7 +187,14 @@ void TSpriteBatcher::Flush() {
     // A fresh store each time, so GL need not wait for the previous draw.
     glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
     const auto indexCount = static_cast<GLsizei>(vertices_.size() / 4 * 6);
+    glBindSampler(0, style_.nearest ? nearestSampler_ : 0);
+    if (style_.opaque) {
+        glDisable(GL_BLEND);
+    }
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    if (style_.opaque) {
+        glEnable(GL_BLEND);
+    }
     ++drawCalls_;
     vertices_.clear();
     texture_.reset();

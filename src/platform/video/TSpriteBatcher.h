@@ -28,9 +28,19 @@ struct TQuadColour {
     uint8_t a = 255;
 };
 
+// How a quad's texture is read and written. A quad drawn texel for pixel
+// (unscaled, unrotated, at whole pixels) reads the same colours without
+// smoothing, which is cheaper; a quad whose every texel is opaque, drawn at
+// full alpha with alpha blending, writes the same colours without blending.
+struct TQuadStyle {
+    bool nearest = false;
+    bool opaque = false;
+    bool operator==(const TQuadStyle&) const = default;
+};
+
 // Collects quads into one vertex buffer and draws them with as few draw calls
 // as it can: quads that follow one another with the same texture (untextured
-// quads go with any) and the same blend share a call. Draw order is call order.
+// quads go with any), the same blend and the same style share a call. Draw order is call order.
 class TSpriteBatcher {
 public:
     // Check Valid() afterwards.
@@ -43,7 +53,8 @@ public:
     const std::string& Error() const { return shader_->Log(); }
 
     // texture null: a plain coloured quad.
-    void Add(const std::shared_ptr<TGlTexture>& texture, const TQuad& quad, TQuadColour colour);
+    void Add(const std::shared_ptr<TGlTexture>& texture, const TQuad& quad, TQuadColour colour,
+             TQuadStyle style = {});
     // Changing the blend sends what was collected first.
     void SetBlend(int blend);
     // Sends every collected quad to GL.
@@ -70,11 +81,13 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned nearestSampler_ = 0;
     int alphaTestUniform_ = -1;
     std::vector<TVertex> vertices_;
     // Kept alive until its quads are drawn, even if its image is re-uploaded meanwhile.
     std::shared_ptr<TGlTexture> texture_;
     int blend_ = 3;
+    TQuadStyle style_;
     int drawCalls_ = 0;
     int quads_ = 0;
 };
