@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "base/Strings.h"
-#include "platform/video/TXDisplayGuard.h"
 #include "platform/input/TKeyMap.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TWindowIcon.h"
+#include "platform/video/TXDisplayGuard.h"
 
 namespace {
 
@@ -182,8 +182,16 @@ bool TSdlBackend::OpenWindow(int width, int height, int depth) {
     }
     swapInterval_ = -1;
     hidden_ = false;
+    FollowDisplayRate();
     SDL_StartTextInput();
     return true;
+}
+
+void TSdlBackend::FollowDisplayRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
+    pacer_.SetRate(known ? mode.refresh_rate : 0);
 }
 
 void TSdlBackend::CloseDisplay() {
@@ -224,25 +232,32 @@ void TSdlBackend::Present(int sync) {
     }
     const int interval = sync != 0 ? 1 : 0;
     if (interval != swapInterval_) {
-        // Displays without a vertical blank refuse; they just do not wait.
-        SDL_GL_SetSwapInterval(interval);
+        // Displays without a vertical blank refuse; the pacer waits instead.
+        vsyncRefused_ = SDL_GL_SetSwapInterval(interval) != 0 && interval != 0;
         swapInterval_ = interval;
     }
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
-    renderer_->ShowIn(drawableWidth, drawableHeight);
     // Whether the next frame will be seen. The first one after the window
     // comes back shows the last picture drawn; the one after it is new.
+    const bool drawn = !hidden_;
     hidden_ = Idle();
+    if (drawn || !hidden_) {
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
+        renderer_->ShowIn(drawableWidth, drawableHeight);
+    }
     if (hidden_) {
-        // Nobody sees it: wait for something to happen rather than spin. The
-        // event stays queued for the next look at the input.
+        // Nobody sees it: nothing is copied or shown, and the game waits for
+        // something to happen rather than spin. The event stays queued for
+        // the next look at the input.
         ++idleFrames_;
         SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS);
         return;
     }
     SDL_GL_SwapWindow(window_.get());
+    if (vsyncRefused_ && interval != 0) {
+        pacer_.Wait();
+    }
 }
 
 TPixmapPtr TSdlBackend::ReadPixels(int x, int y, int width, int height) {

@@ -7,6 +7,7 @@
 
 #include "platform/TBackend.h"
 #include "platform/input/TGameController.h"
+#include "platform/video/TFramePacer.h"
 #include "platform/video/TGlContext.h"
 #include "platform/video/TGlRenderer.h"
 
@@ -69,6 +70,8 @@ private:
     void ClosePad(int id);
     // Minimised or hidden: nothing of a frame would be seen.
     bool Idle() const;
+    // Paces frames by the rate of the display the window is on.
+    void FollowDisplayRate();
     bool Fail(const std::string& what);
     TInputEvent MouseMoveTo(int windowX, int windowY) const;
 
@@ -85,4 +88,7 @@ private:
     int width_ = 1024;
     int height_ = 768;
     int swapInterval_ = -1;
+    // The driver would not wait for the vertical blank when asked to.
+    bool vsyncRefused_ = false;
+    TFramePacer pacer_;
 };

@@ -1,0 +1,28 @@
+#include "platform/video/TFramePacer.h"
+
+#include <thread>
+#include <utility>
+
+TFramePacer::TFramePacer(TNow now, TSleepUntil sleepUntil)
+    : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {
+    if (!sleepUntil_) {
+        sleepUntil_ = [](TClock::time_point until) { std::this_thread::sleep_until(until); };
+    }
+    SetRate(UNKNOWN_RATE);
+}
+
+void TFramePacer::SetRate(int hertz) {
+    const int rate = hertz > 0 ? hertz : UNKNOWN_RATE;
+    period_ = std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)) / rate;
+}
+
+void TFramePacer::Wait() {
+    const TClock::time_point now = now_();
+    if (due_ > now) {
+        sleepUntil_(due_);
+        due_ += period_;
+        return;
+    }
+    // Late, or the first frame: the next one is due a period from now.
+    due_ = now + period_;
+}
