@@ -102,12 +102,30 @@ TPixmapPtr TLogicalScreen::Read(int x, int y, int width, int height) const {
     return pixmap;
 }
 
+void TLogicalScreen::ClearBars(const TLetterbox& box, int windowWidth, int windowHeight) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    auto clear = [](int x, int y, int width, int height) {
+        if (width > 0 && height > 0) {
+            glScissor(x, y, width, height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    };
+    const int right = box.x + box.width;
+    const int top = box.y + box.height;
+    clear(0, 0, box.x, windowHeight);
+    clear(right, 0, windowWidth - right, windowHeight);
+    clear(box.x, 0, box.width, box.y);
+    clear(box.x, top, box.width, windowHeight - top);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void TLogicalScreen::ShowIn(int windowWidth, int windowHeight) {
     const TLetterbox box = TLetterbox::Fit(width_, height_, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The picture covers its box: only the bars around it need clearing.
+    ClearBars(box, windowWidth, windowHeight);
     // Both are counted from the bottom; the bars are split evenly, so centring holds.
     const int factor = std::min(box.WholeFactor(), MAX_SHARP_FACTOR);
     unsigned from = frameBuffer_;

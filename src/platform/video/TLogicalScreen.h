@@ -61,6 +61,8 @@ private:
     // The picture blown up by a whole factor, on the way to a fractional scale.
     bool MakeSharpCopy(int factor);
     void DropSharpCopy();
+    // Blacks out the parts of the window the picture does not cover.
+    static void ClearBars(const TLetterbox& box, int windowWidth, int windowHeight);
 
     unsigned frameBuffer_ = 0;
     unsigned colour_ = 0;
