@@ -38,7 +38,11 @@ int SetImageHandle(const TImagePtr& image, float x, float y) {
 }
 
 TPixmapPtr LockImage(const TImagePtr& image, int cell) {
-    return image ? image->Cell(cell) : nullptr;
+    if (!image) {
+        return nullptr;
+    }
+    TPlatform::Instance().Backend().ImageChanging(*image);
+    return image->Cell(cell);
 }
 
 int UnlockImage(const TImagePtr& image, int) {

@@ -24,6 +24,9 @@ public:
     virtual void Prepare(TImage&, int /*cell*/) {}
     // Makes what drawing text in font needs (its glyph texture) now.
     virtual void PrepareFont(TImageFont&) {}
+    // The pixels of image are about to be changed: drawing asked for before
+    // now must still show them as they were.
+    virtual void ImageChanging(TImage&) {}
     // Presents the frame; sync 1 waits for the vertical blank.
     virtual void Present(int sync) = 0;
     // Reads back a block of the frame drawn so far.

@@ -182,6 +182,10 @@ bool TSdlBackend::OpenWindow(int width, int height, int depth) {
     }
     swapInterval_ = -1;
     hidden_ = false;
+    memo_.Forget();
+    drawnUpTo_ = 0;
+    shownWidth_ = 0;
+    shownHeight_ = 0;
     FollowDisplayRate();
     SDL_StartTextInput();
     return true;
@@ -210,8 +214,27 @@ void TSdlBackend::SetTitle(const std::string& title) {
 void TSdlBackend::Draw(const TDrawOp& op) {
     // A frame nobody will see is not drawn at all.
     if (renderer_ && !hidden_) {
-        renderer_->Draw(op);
+        memo_.Record(op);
     }
+}
+
+void TSdlBackend::DrawRecorded() {
+    for (; drawnUpTo_ < memo_.Size(); ++drawnUpTo_) {
+        renderer_->Draw(memo_.At(drawnUpTo_));
+    }
+}
+
+void TSdlBackend::ImageChanging(TImage&) {
+    if (renderer_) {
+        DrawRecorded();
+    }
+}
+
+bool TSdlBackend::CanRest(int sync, int drawableWidth, int drawableHeight) const {
+    // Measuring runs (no sync) draw every frame; so does a frame already
+    // partly drawn for a read.
+    return sync != 0 && drawnUpTo_ == 0 && drawableWidth == shownWidth_ &&
+           drawableHeight == shownHeight_ && memo_.SameAsShown();
 }
 
 void TSdlBackend::Prepare(TImage& image, int cell) {
@@ -236,15 +259,29 @@ void TSdlBackend::Present(int sync) {
         vsyncRefused_ = SDL_GL_SetSwapInterval(interval) != 0 && interval != 0;
         swapInterval_ = interval;
     }
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
     // Whether the next frame will be seen. The first one after the window
     // comes back shows the last picture drawn; the one after it is new.
     const bool drawn = !hidden_;
     hidden_ = Idle();
+    if (drawn && !hidden_ && CanRest(sync, drawableWidth, drawableHeight)) {
+        // The window still shows this very picture: nothing to draw or swap.
+        memo_.Clear();
+        ++restingFrames_;
+        pacer_.Wait();
+        return;
+    }
+    if (drawn) {
+        DrawRecorded();
+        memo_.Shown();
+        drawnUpTo_ = 0;
+    }
     if (drawn || !hidden_) {
-        int drawableWidth = 0;
-        int drawableHeight = 0;
-        SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
         renderer_->ShowIn(drawableWidth, drawableHeight);
+        shownWidth_ = drawableWidth;
+        shownHeight_ = drawableHeight;
     }
     if (hidden_) {
         // Nobody sees it: nothing is copied or shown, and the game waits for
@@ -263,6 +300,10 @@ void TSdlBackend::Present(int sync) {
 TPixmapPtr TSdlBackend::ReadPixels(int x, int y, int width, int height) {
     if (!renderer_) {
         return TPixmap::Create(width, height);
+    }
+    // A frame that repeats the picture on show reads that picture as it is.
+    if (drawnUpTo_ != 0 || !memo_.SameAsShown()) {
+        DrawRecorded();
     }
     return renderer_->Read(x, y, width, height);
 }
@@ -326,6 +367,11 @@ void TSdlBackend::Translate(const SDL_Event& event, TInputState& input) {
         break;
     }
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // The window's picture may have been lost under another window.
+            shownWidth_ = 0;
+            shownHeight_ = 0;
+        }
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Pads are not heard while another window has the keyboard, so
             // a button let go meanwhile would stay held.

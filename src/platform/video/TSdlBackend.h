@@ -7,6 +7,7 @@
 
 #include "platform/TBackend.h"
 #include "platform/input/TGameController.h"
+#include "platform/video/TFrameMemo.h"
 #include "platform/video/TFramePacer.h"
 #include "platform/video/TGlContext.h"
 #include "platform/video/TGlRenderer.h"
@@ -35,6 +36,7 @@ public:
     void Draw(const TDrawOp& op) override;
     void Prepare(TImage& image, int cell) override;
     void PrepareFont(TImageFont& font) override;
+    void ImageChanging(TImage& image) override;
     void Present(int sync) override;
     TPixmapPtr ReadPixels(int x, int y, int width, int height) override;
     void PumpEvents(TInputState& input) override;
@@ -54,6 +56,9 @@ public:
     int OpenPads() const { return static_cast<int>(pads_.size()); }
     // Frames that waited for events instead of being drawn and shown.
     int IdleFrames() const { return idleFrames_; }
+    // Frames in step with the display that repeated the picture on show, so
+    // were neither drawn nor shown again.
+    int RestingFrames() const { return restingFrames_; }
 
 private:
     struct TWindowCloser {
@@ -72,6 +77,10 @@ private:
     bool Idle() const;
     // Paces frames by the rate of the display the window is on.
     void FollowDisplayRate();
+    // Draws the calls recorded for this frame that are not drawn yet.
+    void DrawRecorded();
+    // Whether a frame shown with sync can leave the picture on show as it is.
+    bool CanRest(int sync, int drawableWidth, int drawableHeight) const;
     bool Fail(const std::string& what);
     TInputEvent MouseMoveTo(int windowX, int windowY) const;
 
@@ -91,4 +100,12 @@ private:
     // The driver would not wait for the vertical blank when asked to.
     bool vsyncRefused_ = false;
     TFramePacer pacer_;
+    // Drawing is recorded and carried out when the frame is read or shown.
+    TFrameMemo memo_;
+    std::size_t drawnUpTo_ = 0;
+    int restingFrames_ = 0;
+    // The drawable's size when the picture on show was put there; 0 when
+    // the window may no longer show it (uncovered, say).
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
 };

@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/PngFixture.h"
 #include "common/Common.h"
 #include "platform/Fonts.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
+#include "platform/PngFixture.h"
 
 namespace {
 
@@ -340,6 +340,49 @@ TEST_F(RealDisplayTest, AHiddenWindowWaitsForEventsInsteadOfDrawingAndMissesNone
     EXPECT_EQ(backend->IdleFrames(), 1);
     DrawRect(10, 10, 4, 4);
     EXPECT_TRUE(Lit(11, 11));
+}
+
+// A frame shown in step with the display that asks for exactly the picture
+// on show is neither drawn nor shown again, yet reads as that picture; any
+// change (other drawing, changed pixels) is drawn. A picture changed in the
+// middle of a frame still shows as it was where it was drawn before.
+TEST_F(RealDisplayTest, AFrameRepeatingThePictureOnShowRestsAndStillReadsAsIt) {
+    auto image = SolidImage(4, 4, RED);
+    auto frame = [&] {
+        Cls();
+        DrawImage(image, 10, 10);
+    };
+    Flip(1); // the set-up's clear
+    frame();
+    Flip(1);
+    frame();
+    Flip(1);
+    EXPECT_EQ(backend->RestingFrames(), 1);
+    frame();
+    EXPECT_EQ(Pixel(11, 11), RED) << "read before it is shown";
+    Flip(1);
+    EXPECT_EQ(backend->RestingFrames(), 2);
+    EXPECT_EQ(Pixel(11, 11), RED) << "read after";
+
+    frame();
+    Flip(0); // measuring: every frame is drawn
+    EXPECT_EQ(backend->RestingFrames(), 2);
+
+    LockImage(image)->Fill(GREEN);
+    UnlockImage(image);
+    frame();
+    Flip(1);
+    EXPECT_EQ(backend->RestingFrames(), 2);
+    EXPECT_EQ(Pixel(11, 11), GREEN);
+
+    frame();
+    LockImage(image)->Fill(RED);
+    UnlockImage(image);
+    DrawImage(image, 30, 10);
+    Flip(1);
+    EXPECT_EQ(Pixel(11, 11), GREEN);
+    EXPECT_EQ(Pixel(31, 11), RED);
+    EXPECT_EQ(backend->RestingFrames(), 2);
 }
 
 namespace {
