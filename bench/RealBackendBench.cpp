@@ -120,17 +120,15 @@ FrameFigures MeasureCrowdedFrames(PixelCountingBackend& backend) {
     game->ChangeScreen(TGameScreen::Create());
     CrowdedScene scene;
     scene.TopUp();
-    auto& batcher = backend.Renderer()->Batcher();
     FrameFigures figures;
     const auto start = Clock::now();
     const double cpuStart = ProcessCpuMs();
     const double threadStart = GameThreadCpuMs();
     for (int frame = 0; frame < CROWDED_FRAMES; ++frame) {
-        batcher.ResetCounters();
         game->Draw();
-        batcher.Flush();
-        figures.drawCalls = batcher.DrawCalls();
+        // Drawing is carried out as the frame is shown.
         Flip(0);
+        figures.drawCalls = backend.Renderer()->LastFrameDrawCalls();
     }
     // Whatever GL still has queued belongs to these frames.
     GrabPixmap(0, 0, 1, 1);

@@ -45,16 +45,43 @@ TQuadColour ColourOf(const TDrawState& state) {
             static_cast<uint8_t>(std::lround(alpha * 255.0f))};
 }
 
-// How a region is best drawn with its top-left corner at (left, top): texel
-// for pixel when it is neither scaled nor turned and that corner is on a
-// whole pixel (the same colours as smoothing would give there), and without
-// blending when every texel is opaque and it is drawn at full alpha.
-TQuadStyle StyleOf(const TTextureRegion& region, const TDrawState& state, float left, float top,
-                   TQuadColour colour) {
-    const bool texelForPixel = region.wholeTexels && state.scaleX == 1.0f && state.scaleY == 1.0f &&
-                               state.rotation == 0.0f && left == std::floor(left) &&
-                               top == std::floor(top);
-    return {texelForPixel, region.opaque && colour.a == 255};
+// Whether a region drawn with its top-left corner at (left, top) lands texel
+// for pixel: neither scaled nor turned, and that corner on a whole pixel.
+// Smoothing then gives each pixel its texel's colour as it is.
+bool TexelForPixel(const TTextureRegion& region, const TDrawState& state, float left, float top) {
+    return region.wholeTexels && state.scaleX == 1.0f && state.scaleY == 1.0f &&
+           state.rotation == 0.0f && left == std::floor(left) && top == std::floor(top);
+}
+
+// How a region is best drawn: without smoothing when sharp (it lands texel
+// for pixel), and without blending when every texel is opaque and it is
+// drawn at full alpha.
+TQuadStyle StyleOf(const TTextureRegion& region, bool sharp, TQuadColour colour) {
+    return {sharp, region.opaque && colour.a == 255};
+}
+
+// Whether drawing only the part of a cell that shows leaves the same pixels
+// with this blend: with alpha or additive blending a fully transparent texel
+// changes nothing (solid drawing would copy it, shading would darken with
+// it). Only for a cell drawn texel for pixel: scaled or turned, a smaller
+// quad's texture coordinates come out a rounding apart, and colours with them.
+bool Trimmable(int blend) {
+    constexpr int ALPHA_BLEND = 3;
+    constexpr int LIGHT_BLEND = 4;
+    return blend == ALPHA_BLEND || blend == LIGHT_BLEND;
+}
+
+// The texture region of the cell's pixels (left, top) to (right, bottom).
+TTextureRegion Part(const TTextureRegion& cell, int width, int height, float left, float top,
+                    float right, float bottom) {
+    const float du = (cell.u1 - cell.u0) / static_cast<float>(width);
+    const float dv = (cell.v1 - cell.v0) / static_cast<float>(height);
+    TTextureRegion part = cell;
+    part.u0 = cell.u0 + left * du;
+    part.v0 = cell.v0 + top * dv;
+    part.u1 = cell.u0 + right * du;
+    part.v1 = cell.v0 + bottom * dv;
+    return part;
 }
 
 // The region of a cell in the live context, or null when there is nothing to draw.
@@ -117,12 +144,33 @@ void TGlRenderer::DrawImage(const TDrawOp& op) {
         return;
     }
     const auto t = TTransform::Of(op.state, op.x, op.y);
-    const auto w = static_cast<float>(op.image->Width());
-    const auto h = static_cast<float>(op.image->Height());
     const TQuadColour colour = ColourOf(op.state);
-    batcher_.Add(region->texture,
-                 t.Rect(-op.handleX, -op.handleY, w - op.handleX, h - op.handleY, *region), colour,
-                 StyleOf(*region, op.state, op.x - op.handleX, op.y - op.handleY, colour));
+    const int width = op.image->Width();
+    const int height = op.image->Height();
+    const bool exact = TexelForPixel(*region, op.state, op.x - op.handleX, op.y - op.handleY);
+    // Sprites come now at whole pixels and now between them; the draw call
+    // each switch costs is still less than smoothing what needs none.
+    const TQuadStyle style = StyleOf(*region, exact, colour);
+    if (!exact || !Trimmable(op.state.blend)) {
+        batcher_.Add(region->texture,
+                     t.Rect(-op.handleX, -op.handleY, static_cast<float>(width) - op.handleX,
+                            static_cast<float>(height) - op.handleY, *region),
+                     colour, style);
+        return;
+    }
+    if (region->visibleLeft >= region->visibleRight) {
+        return; // nothing of it shows
+    }
+    // Only the part that shows: the same texels land on the same pixels.
+    const TTextureRegion part =
+        Part(*region, width, height, region->visibleLeft, region->visibleTop, region->visibleRight,
+             region->visibleBottom);
+    batcher_.Add(part.texture,
+                 t.Rect(static_cast<float>(region->visibleLeft) - op.handleX,
+                        static_cast<float>(region->visibleTop) - op.handleY,
+                        static_cast<float>(region->visibleRight) - op.handleX,
+                        static_cast<float>(region->visibleBottom) - op.handleY, part),
+                 colour, style);
 }
 
 void TGlRenderer::DrawSubImage(const TDrawOp& op) {
@@ -131,15 +179,8 @@ void TGlRenderer::DrawSubImage(const TDrawOp& op) {
         return;
     }
     // The source rectangle as a part of the cell's texture region.
-    const auto cellW = static_cast<float>(op.image->Width());
-    const auto cellH = static_cast<float>(op.image->Height());
-    const float du = (cell->u1 - cell->u0) / cellW;
-    const float dv = (cell->v1 - cell->v0) / cellH;
-    TTextureRegion part = *cell;
-    part.u0 = cell->u0 + op.sx * du;
-    part.v0 = cell->v0 + op.sy * dv;
-    part.u1 = cell->u0 + (op.sx + op.sw) * du;
-    part.v1 = cell->v0 + (op.sy + op.sh) * dv;
+    const TTextureRegion part = Part(*cell, op.image->Width(), op.image->Height(), op.sx, op.sy,
+                                     op.sx + op.sw, op.sy + op.sh);
     // The handle is in source pixels; it stretches with the rectangle.
     const float left = -op.handleX * op.x2 / op.sw;
     const float top = -op.handleY * op.y2 / op.sh;
@@ -184,6 +225,11 @@ void TGlRenderer::DrawText(const TDrawOp& op) {
     TFontAtlas::Prepare(*font);
     const auto t = TTransform::Of(op.state, op.x, op.y);
     const TQuadColour colour = ColourOf(op.state);
+    // The letters of a text (whole advances apart) land texel for pixel
+    // together or not at all: one run either way.
+    const bool sharp = op.state.scaleX == 1.0f && op.state.scaleY == 1.0f &&
+                       op.state.rotation == 0.0f && op.x == std::floor(op.x) &&
+                       op.y == std::floor(op.y);
     float pen = 0.0f;
     for (char32_t code : DecodeUtf8(op.text)) {
         const TGlyph& glyph = font->Glyph(code);
@@ -193,7 +239,7 @@ void TGlRenderer::DrawText(const TDrawOp& op) {
             batcher_.Add(region->texture,
                          t.Rect(left, top, left + static_cast<float>(glyph.image->Width()),
                                 top + static_cast<float>(glyph.image->Height()), *region),
-                         colour, StyleOf(*region, op.state, op.x + left, op.y + top, colour));
+                         colour, StyleOf(*region, sharp && region->wholeTexels, colour));
         }
         pen +=
             static_cast<float>(glyph.advance ? glyph.advance : font->TextWidth(EncodeUtf8(code)));

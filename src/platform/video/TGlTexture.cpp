@@ -5,7 +5,7 @@
 #include "platform/video/TGlContext.h"
 
 TGlTexture::TGlTexture(int width, int height, bool filtered, const uint32_t* pixels)
-    : generation_(TGlContext::Current()), width_(width), height_(height) {
+    : generation_(TGlContext::Current()), width_(width), height_(height), filtered_(filtered) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;

@@ -16,10 +16,13 @@ public:
     unsigned Id() const { return id_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Smoothed when sampled, unless a draw asks otherwise.
+    bool Filtered() const { return filtered_; }
 
 private:
     unsigned id_ = 0;
     unsigned generation_;
     int width_;
     int height_;
+    bool filtered_;
 };

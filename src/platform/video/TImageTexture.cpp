@@ -56,6 +56,36 @@ bool AllOpaque(const TPixmap& cell) {
     return std::all_of(pixels, pixels + count, [](uint32_t argb) { return argb >= 0xff000000u; });
 }
 
+// What of the cell shows and how, found once as it is uploaded.
+void Describe(TTextureRegion& region, const TPixmap& cell, bool wholeTexels) {
+    region.wholeTexels = wholeTexels;
+    region.opaque = AllOpaque(cell);
+    const int width = cell.Width();
+    const int height = cell.Height();
+    int left = width;
+    int top = height;
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = cell.Pixels() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    if (left >= right) {
+        return; // nothing shows: an empty box
+    }
+    region.visibleLeft = std::max(0, left - 1);
+    region.visibleTop = std::max(0, top - 1);
+    region.visibleRight = std::min(width, right + 1);
+    region.visibleBottom = std::min(height, bottom + 1);
+}
+
 } // namespace
 
 TImageTexture::TImageTexture(unsigned generation, unsigned version, TPages pages,
@@ -121,10 +151,12 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
         UploadPadded(*place.page, place.x, place.y, cell, image.Width(), image.Height());
         const auto w = static_cast<float>(place.page->Width());
         const auto h = static_cast<float>(place.page->Height());
-        cells.push_back(
-            {place.page, static_cast<float>(place.x + 1) / w, static_cast<float>(place.y + 1) / h,
-             static_cast<float>(place.x + 1 + image.Width()) / w,
-             static_cast<float>(place.y + 1 + image.Height()) / h, true, AllOpaque(cell)});
+        TTextureRegion region{place.page, static_cast<float>(place.x + 1) / w,
+                              static_cast<float>(place.y + 1) / h,
+                              static_cast<float>(place.x + 1 + image.Width()) / w,
+                              static_cast<float>(place.y + 1 + image.Height()) / h};
+        Describe(region, cell, true);
+        cells.push_back(region);
     }
     return std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
                                            std::move(cells));
@@ -149,14 +181,10 @@ TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
         std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.data());
     const auto w = static_cast<float>(texture->Width());
     const auto h = static_cast<float>(texture->Height());
-    const bool wholeTexels = ownWidth_ == cell.Width() && ownHeight_ == cell.Height();
-    return {texture,
-            1.0f / w,
-            1.0f / h,
-            static_cast<float>(1 + ownWidth_) / w,
-            static_cast<float>(1 + ownHeight_) / h,
-            wholeTexels,
-            AllOpaque(cell)};
+    TTextureRegion region{texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
+                          static_cast<float>(1 + ownHeight_) / h};
+    Describe(region, cell, ownWidth_ == cell.Width() && ownHeight_ == cell.Height());
+    return region;
 }
 
 void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,

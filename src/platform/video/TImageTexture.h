@@ -17,6 +17,13 @@ struct TTextureRegion {
     bool wholeTexels = false;
     // Every pixel of the cell is fully opaque.
     bool opaque = false;
+    // The part of the cell that can show anything, in cell pixels: the box
+    // around its pixels that are not fully transparent, one pixel wider all
+    // round (what smoothing reaches); empty when nothing shows.
+    int visibleLeft = 0;
+    int visibleTop = 0;
+    int visibleRight = 0;
+    int visibleBottom = 0;
 };
 
 // What the GL renderer keeps for an image: the cells of a small image go on

@@ -124,6 +124,9 @@ void TSpriteBatcher::Add(const std::shared_ptr<TGlTexture>& texture, const TQuad
         // with or without blending: it goes with whatever run it can.
         style.nearest = style_.nearest;
         style.opaque = colour.a == 255 && style_.opaque;
+    } else if (!texture->Filtered()) {
+        // Read without smoothing either way.
+        style.nearest = style_.nearest;
     }
     const bool sharesCall = (!texture || !texture_ || texture == texture_) && style == style_;
     if (!sharesCall || vertices_.size() >= static_cast<size_t>(MAX_QUADS) * 4) {

@@ -342,6 +342,42 @@ TEST_F(RealDisplayTest, AHiddenWindowWaitsForEventsInsteadOfDrawingAndMissesNone
     EXPECT_TRUE(Lit(11, 11));
 }
 
+// Only the part of a sprite that can show is drawn where that leaves the same
+// pixels: its outermost visible pixels still land, the screen under its
+// transparent border and under a cell with nothing in it stays as it was, and
+// solid drawing still copies every texel.
+TEST_F(RealDisplayTest, ASpritesTransparentBorderLeavesTheScreenAsItWas) {
+    constexpr uint32_t BLUE = 0xff0000ffu;
+    SetClsColor(0, 0, 255);
+    Cls();
+    auto image = CreateImage(12, 12, 2, ImageFlag::FILTERED);
+    auto first = LockImage(image, 0);
+    first->Fill(0u);
+    first->WritePixel(2, 3, RED);
+    first->WritePixel(9, 10, GREEN);
+    UnlockImage(image, 0);
+    LockImage(image, 1)->Fill(0u);
+    UnlockImage(image, 1);
+
+    DrawImage(image, 100, 100, 0);
+    DrawImage(image, 200, 100, 1);
+    EXPECT_EQ(Pixel(102, 103), RED);
+    EXPECT_EQ(Pixel(109, 110), GREEN);
+    for (auto [x, y] : {std::pair{100, 100},
+                        {101, 103},
+                        {102, 102},
+                        {110, 110},
+                        {109, 111},
+                        {111, 111},
+                        {205, 105}}) {
+        EXPECT_EQ(Pixel(x, y), BLUE) << x << "," << y;
+    }
+    SetBlend(2);
+    DrawImage(image, 300, 100, 1);
+    SetBlend(3);
+    EXPECT_NE(Pixel(305, 105), BLUE) << "solid drawing copies a transparent texel too";
+}
+
 // A frame shown in step with the display that asks for exactly the picture
 // on show is neither drawn nor shown again, yet reads as that picture; any
 // change (other drawing, changed pixels) is drawn. A picture changed in the
