@@ -45,12 +45,13 @@ TQuadColour ColourOf(const TDrawState& state) {
             static_cast<uint8_t>(std::lround(alpha * 255.0f))};
 }
 
-// Whether a region drawn with its top-left corner at (left, top) lands texel
-// for pixel: neither scaled nor turned, and that corner on a whole pixel.
-// Smoothing then gives each pixel its texel's colour as it is.
-bool TexelForPixel(const TTextureRegion& region, const TDrawState& state, float left, float top) {
-    return region.wholeTexels && state.scaleX == 1.0f && state.scaleY == 1.0f &&
-           state.rotation == 0.0f && left == std::floor(left) && top == std::floor(top);
+// Whether a drawing with its top-left corner at (left, top) lands texel for
+// pixel, its texels being the picture's own pixels: neither scaled nor
+// turned, and that corner on a whole pixel. Smoothing then gives each pixel
+// its texel's colour as it is.
+bool TexelForPixel(const TDrawState& state, float left, float top) {
+    return state.scaleX == 1.0f && state.scaleY == 1.0f && state.rotation == 0.0f &&
+           left == std::floor(left) && top == std::floor(top);
 }
 
 // How a region is best drawn: without smoothing when sharp (it lands texel
@@ -147,29 +148,34 @@ void TGlRenderer::DrawImage(const TDrawOp& op) {
     const TQuadColour colour = ColourOf(op.state);
     const int width = op.image->Width();
     const int height = op.image->Height();
-    const bool exact = TexelForPixel(*region, op.state, op.x - op.handleX, op.y - op.handleY);
+    const bool exact =
+        region->wholeTexels && TexelForPixel(op.state, op.x - op.handleX, op.y - op.handleY);
     // Sprites come now at whole pixels and now between them; the draw call
     // each switch costs is still less than smoothing what needs none.
     const TQuadStyle style = StyleOf(*region, exact, colour);
-    if (!exact || !Trimmable(op.state.blend)) {
-        batcher_.Add(region->texture,
-                     t.Rect(-op.handleX, -op.handleY, static_cast<float>(width) - op.handleX,
-                            static_cast<float>(height) - op.handleY, *region),
-                     colour, style);
-        return;
+    // The cell's pixels drawn: all of them, or only the part that shows
+    // where that leaves the same pixels.
+    int left = 0;
+    int top = 0;
+    int right = width;
+    int bottom = height;
+    const TTextureRegion* drawn = region;
+    TTextureRegion part;
+    if (exact && Trimmable(op.state.blend)) {
+        if (region->visibleLeft >= region->visibleRight) {
+            return; // nothing of it shows
+        }
+        left = region->visibleLeft;
+        top = region->visibleTop;
+        right = region->visibleRight;
+        bottom = region->visibleBottom;
+        part = Part(*region, width, height, left, top, right, bottom);
+        drawn = &part;
     }
-    if (region->visibleLeft >= region->visibleRight) {
-        return; // nothing of it shows
-    }
-    // Only the part that shows: the same texels land on the same pixels.
-    const TTextureRegion part =
-        Part(*region, width, height, region->visibleLeft, region->visibleTop, region->visibleRight,
-             region->visibleBottom);
-    batcher_.Add(part.texture,
-                 t.Rect(static_cast<float>(region->visibleLeft) - op.handleX,
-                        static_cast<float>(region->visibleTop) - op.handleY,
-                        static_cast<float>(region->visibleRight) - op.handleX,
-                        static_cast<float>(region->visibleBottom) - op.handleY, part),
+    batcher_.Add(drawn->texture,
+                 t.Rect(static_cast<float>(left) - op.handleX, static_cast<float>(top) - op.handleY,
+                        static_cast<float>(right) - op.handleX,
+                        static_cast<float>(bottom) - op.handleY, *drawn),
                  colour, style);
 }
 
@@ -227,9 +233,7 @@ void TGlRenderer::DrawText(const TDrawOp& op) {
     const TQuadColour colour = ColourOf(op.state);
     // The letters of a text (whole advances apart) land texel for pixel
     // together or not at all: one run either way.
-    const bool sharp = op.state.scaleX == 1.0f && op.state.scaleY == 1.0f &&
-                       op.state.rotation == 0.0f && op.x == std::floor(op.x) &&
-                       op.y == std::floor(op.y);
+    const bool sharp = TexelForPixel(op.state, op.x, op.y);
     float pen = 0.0f;
     for (char32_t code : DecodeUtf8(op.text)) {
         const TGlyph& glyph = font->Glyph(code);

@@ -50,16 +50,10 @@ std::vector<uint32_t> PaddedPixels(const TPixmap& cell, int width, int height) {
     return padded;
 }
 
-bool AllOpaque(const TPixmap& cell) {
-    const uint32_t* pixels = cell.Pixels();
-    const auto count = static_cast<size_t>(cell.Width()) * static_cast<size_t>(cell.Height());
-    return std::all_of(pixels, pixels + count, [](uint32_t argb) { return argb >= 0xff000000u; });
-}
-
-// What of the cell shows and how, found once as it is uploaded.
+// What of the cell shows and how, found in one pass as it is uploaded.
 void Describe(TTextureRegion& region, const TPixmap& cell, bool wholeTexels) {
     region.wholeTexels = wholeTexels;
-    region.opaque = AllOpaque(cell);
+    region.opaque = true;
     const int width = cell.Width();
     const int height = cell.Height();
     int left = width;
@@ -69,7 +63,9 @@ void Describe(TTextureRegion& region, const TPixmap& cell, bool wholeTexels) {
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = cell.Pixels() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0) {
+            const uint32_t alpha = row[x] >> 24;
+            region.opaque = region.opaque && alpha == 0xff;
+            if (alpha != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x + 1);
                 top = std::min(top, y);
