@@ -85,7 +85,7 @@ void PrepareCell(TPixmap& cell, int flags) {
 }
 
 TPixmapPtr CutCell(const TPixmap& sheet, int left, int top, int width, int height) {
-    auto cell = TPixmap::Create(width, height);
+    auto cell = TPixmap::CreateForOverwrite(width, height);
     for (int y = 0; y < height; ++y) {
         const uint32_t* from = sheet.Pixels() + static_cast<size_t>(top + y) * sheet.Width() + left;
         std::copy(from, from + width, cell->Pixels() + static_cast<size_t>(y) * width);
@@ -93,40 +93,60 @@ TPixmapPtr CutCell(const TPixmap& sheet, int left, int top, int width, int heigh
     return cell;
 }
 
-TImagePtr WholeImage(TPixmapPtr pixmap, int flags) {
-    auto image = std::make_shared<TImage>(pixmap->Width(), pixmap->Height(), 1, flags);
-    PrepareCell(*pixmap, flags);
-    image->SetCell(0, std::move(pixmap));
-    return image;
-}
-
-TImagePtr CutImage(const TPixmap& sheet, const TImageLoad& load) {
-    const int columns = sheet.Width() / load.cellWidth;
-    const int rows = sheet.Height() / load.cellHeight;
+// The cells of a load, cut from its decoded sheet and masked; none when the
+// sheet does not hold them.
+std::vector<TPixmapPtr> MakeCells(TPixmapPtr sheet, const TImageLoad& load) {
+    std::vector<TPixmapPtr> cells;
+    if (load.cellWidth <= 0) {
+        PrepareCell(*sheet, load.flags);
+        cells.push_back(std::move(sheet));
+        return cells;
+    }
+    const int columns = sheet->Width() / load.cellWidth;
+    const int rows = sheet->Height() / load.cellHeight;
     if (columns == 0 ||
         static_cast<long>(load.first) + load.count > static_cast<long>(columns) * rows) {
-        return nullptr;
+        return cells;
     }
-    auto image = std::make_shared<TImage>(load.cellWidth, load.cellHeight, load.count, load.flags);
     for (int i = 0; i < load.count; ++i) {
         const int index = load.first + i;
-        auto cell = CutCell(sheet, (index % columns) * load.cellWidth,
+        auto cell = CutCell(*sheet, (index % columns) * load.cellWidth,
                             (index / columns) * load.cellHeight, load.cellWidth, load.cellHeight);
         PrepareCell(*cell, load.flags);
-        image->SetCell(i, cell);
+        cells.push_back(std::move(cell));
     }
-    return image;
+    return cells;
 }
 
-// Reads, cuts and masks a picture; the preloader's workers run it too.
+std::vector<TPixmapPtr> DecodeCells(const std::vector<uint8_t>& bytes, const TImageLoad& load) {
+    auto sheet = TPngReader::Decode(bytes);
+    return sheet ? MakeCells(std::move(sheet), load) : std::vector<TPixmapPtr>{};
+}
+
+// Reads, cuts and masks a picture; the preloader's workers run it too. The
+// picture keeps its file's bytes, a fraction of its pixels' size, so the
+// display may let the pixels go once it has them.
 TImagePtr BuildImage(const TImageLoad& load) {
     try {
-        auto pixmap = TPngReader::Read(ResolvePath(load.path));
-        if (!pixmap) {
+        auto bytes = TPngReader::ReadFile(ResolvePath(load.path));
+        if (!bytes) {
             return nullptr;
         }
-        return load.cellWidth > 0 ? CutImage(*pixmap, load)
-                                  : WholeImage(std::move(pixmap), load.flags);
+        auto cells = DecodeCells(*bytes, load);
+        if (cells.empty()) {
+            return nullptr;
+        }
+        const int width = cells.front()->Width();
+        const int height = cells.front()->Height();
+        auto image = std::make_shared<TImage>(width, height, std::move(cells), load.flags);
+        image->SetSource([bytes = std::move(bytes), load] {
+            try {
+                return DecodeCells(*bytes, load);
+            } catch (const std::bad_alloc&) {
+                return std::vector<TPixmapPtr>{};
+            }
+        });
+        return image;
     } catch (const std::bad_alloc&) {
         // Memory running out is one more reason a picture cannot be loaded,
         // met like the others, not an end of the game.

@@ -42,7 +42,7 @@ TPixmapPtr LockImage(const TImagePtr& image, int cell) {
         return nullptr;
     }
     TPlatform::Instance().Backend().ImageChanging(*image);
-    return image->Cell(cell);
+    return image->CellToChange(cell);
 }
 
 int UnlockImage(const TImagePtr& image, int) {

@@ -49,13 +49,37 @@ bool CanHoldPixels(int64_t fileBytes, png_uint_32 width, png_uint_32 height) {
     return fileBytes >= leastRowBytes * height / MOST_DEFLATE_RATIO;
 }
 
-TPixmapPtr Decode(TDataFile& file, int maxSide) {
-    TPngImage png;
-    if (!png_image_begin_read_from_stdio(png.Get(), file.Stream())) {
+// Deflate's own bound aside, no picture the game can use comes near this.
+constexpr int64_t MAX_FILE_BYTES = 256LL * 1024 * 1024;
+
+} // namespace
+
+TPngReader::TBytes TPngReader::ReadFile(const std::string& path) {
+    TDataFile file(path);
+    if (!file.IsOpen()) {
         return nullptr;
     }
+    try {
+        auto bytes = file.ReadAll(MAX_FILE_BYTES);
+        return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+TPixmapPtr TPngReader::Read(const std::string& path, int maxSide) {
+    const auto bytes = ReadFile(path);
+    return bytes ? Decode(*bytes, maxSide) : nullptr;
+}
+
+TPixmapPtr TPngReader::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
+    TPngImage png;
+    if (!png_image_begin_read_from_memory(png.Get(), bytes.data(), bytes.size())) {
+        return nullptr;
+    }
+    const auto size = static_cast<int64_t>(bytes.size());
     if (!SensibleSize(png->width, png->height, maxSide) ||
-        !CanHoldPixels(file.Size(), png->width, png->height)) {
+        !CanHoldPixels(size, png->width, png->height)) {
         return nullptr;
     }
     png->format = PixelFormat();
@@ -63,23 +87,15 @@ TPixmapPtr Decode(TDataFile& file, int maxSide) {
     // painting programs that write them mean them: libpng's own guess, linear
     // light, turns every dark colour pale.
     png->flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    auto pixmap = TPixmap::Create(static_cast<int>(png->width), static_cast<int>(png->height));
-    const auto stride = static_cast<png_int_32>(png->width * 4);
-    if (!png_image_finish_read(png.Get(), nullptr, pixmap->Pixels(), stride, nullptr)) {
-        return nullptr;
-    }
-    return pixmap;
-}
-
-} // namespace
-
-TPixmapPtr TPngReader::Read(const std::string& path, int maxSide) {
-    TDataFile file(path);
-    if (!file.Stream()) {
-        return nullptr;
-    }
     try {
-        return Decode(file, maxSide);
+        // Every pixel is written by the decoder.
+        auto pixmap = TPixmap::CreateForOverwrite(static_cast<int>(png->width),
+                                                  static_cast<int>(png->height));
+        const auto stride = static_cast<png_int_32>(png->width * 4);
+        if (!png_image_finish_read(png.Get(), nullptr, pixmap->Pixels(), stride, nullptr)) {
+            return nullptr;
+        }
+        return pixmap;
     } catch (const std::bad_alloc&) {
         // Out of memory is one more reason a picture cannot be loaded.
         return nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/TPixmap.h"
 
@@ -17,6 +19,13 @@ public:
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = 32LL * 1024 * 1024;
 
+    // A picture file's bytes, read whole for decoding now and perhaps again
+    // later; empty when the file cannot be read or is past any picture's size.
+    using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
+    static TBytes ReadFile(const std::string& path);
+
     // Reads a picture no wider and no taller than maxSide.
     static TPixmapPtr Read(const std::string& path, int maxSide = MAX_SIDE);
+    // The same from a file's bytes.
+    static TPixmapPtr Decode(const std::vector<uint8_t>& bytes, int maxSide = MAX_SIDE);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <malloc.h>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -28,14 +30,16 @@ uint32_t SampleNearest(const TPixmap& cell, int x, int y, int width, int height)
 }
 
 // Cell resampled to width by height with a one-texel border repeating its edge.
-std::vector<uint32_t> PaddedPixels(const TPixmap& cell, int width, int height) {
+std::unique_ptr<uint32_t[]> PaddedPixels(const TPixmap& cell, int width, int height) {
     const int paddedWidth = width + 2;
     const int paddedHeight = height + 2;
-    std::vector<uint32_t> padded(static_cast<size_t>(paddedWidth) * paddedHeight);
+    // Every texel is written below.
+    auto padded =
+        std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(paddedWidth) * paddedHeight);
     const bool sameSize = width == cell.Width() && height == cell.Height();
     for (int py = 0; py < paddedHeight; ++py) {
         const int cy = std::clamp(py - 1, 0, height - 1);
-        uint32_t* row = padded.data() + static_cast<size_t>(py) * paddedWidth;
+        uint32_t* row = padded.get() + static_cast<size_t>(py) * paddedWidth;
         if (sameSize) {
             const uint32_t* from = cell.Pixels() + static_cast<size_t>(cy) * width;
             std::copy(from, from + width, row + 1);
@@ -84,6 +88,21 @@ void Describe(TTextureRegion& region, const TPixmap& cell, bool wholeTexels) {
 
 } // namespace
 
+size_t TImageTexture::releasedBytes_ = 0;
+
+void TImageTexture::GiveBackReleasedMemory() {
+    // Pixels let go of leave holes in the C library's heap that it keeps for
+    // later; a few megabytes of them are worth handing back to the system.
+    constexpr size_t WORTH_IT = 1024 * 1024;
+    if (releasedBytes_ < WORTH_IT) {
+        return;
+    }
+    releasedBytes_ = 0;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 TImageTexture::TImageTexture(unsigned generation, unsigned version, TPages pages,
                              std::vector<TTextureRegion> cells)
     : generation_(generation), version_(version), pages_(std::move(pages)),
@@ -112,7 +131,7 @@ bool TImageTexture::UpToDate(const TImage& image) const {
     return generation_ == TGlContext::Current() && version_ == image.version;
 }
 
-const TTextureRegion* TImageTexture::Cell(const TImage& image, int index) {
+const TTextureRegion* TImageTexture::Cell(TImage& image, int index) {
     if (index < 0 || index >= static_cast<int>(cells_.size())) {
         return nullptr;
     }
@@ -123,6 +142,11 @@ const TTextureRegion* TImageTexture::Cell(const TImage& image, int index) {
             return nullptr;
         }
         region = OwnTexture(*pixels);
+        if (region.wholeTexels && image.ReleaseCell(index)) {
+            // The texture holds every pixel as it is; a large picture need
+            // not keep a second copy (it is made again if ever asked for).
+            releasedBytes_ += static_cast<size_t>(image.Width()) * image.Height() * 4;
+        }
     }
     return &region;
 }
@@ -143,7 +167,11 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
         if (!place.page) {
             return nullptr;
         }
-        const TPixmap& cell = *image.Cell(i);
+        const auto pixels = image.Cell(i);
+        if (!pixels) {
+            return nullptr;
+        }
+        const TPixmap& cell = *pixels;
         UploadPadded(*place.page, place.x, place.y, cell, image.Width(), image.Height());
         const auto w = static_cast<float>(place.page->Width());
         const auto h = static_cast<float>(place.page->Height());
@@ -174,7 +202,7 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildOwn(const TImage& image) {
 TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
     const auto padded = PaddedPixels(cell, ownWidth_, ownHeight_);
     auto texture =
-        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.data());
+        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.get());
     const auto w = static_cast<float>(texture->Width());
     const auto h = static_cast<float>(texture->Height());
     TTextureRegion region{texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
@@ -186,5 +214,5 @@ TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
 void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
                                  int height) {
     const auto padded = PaddedPixels(cell, width, height);
-    texture.Upload(x, y, width + 2, height + 2, padded.data());
+    texture.Upload(x, y, width + 2, height + 2, padded.get());
 }

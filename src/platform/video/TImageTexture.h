@@ -48,13 +48,18 @@ public:
     static TImageTexture* For(TImage& image);
 
     // The region of a cell of image (the image this texture was made for); a
-    // cell of a large image is uploaded here the first time. Null for a cell
+    // cell of a large image is uploaded here the first time, and the image
+    // then lets go of its pixels if it can make them again. Null for a cell
     // that does not exist.
-    const TTextureRegion* Cell(const TImage& image, int index);
+    const TTextureRegion* Cell(TImage& image, int index);
     bool UpToDate(const TImage& image) const;
 
     // Puts cell, resampled to width by height, at (x, y) of texture with a
     // one-texel border around it; the region covers (width + 2) by (height + 2).
+    // Hands the memory of pixels let go of back to the system, once enough
+    // of it has gathered; for the end of a frame.
+    static void GiveBackReleasedMemory();
+
     static void UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
                              int height);
 
@@ -74,4 +79,7 @@ private:
     int ownWidth_ = 0;
     int ownHeight_ = 0;
     bool ownFiltered_ = false;
+
+    // Bytes of pixels let go of since the memory was last given back.
+    static size_t releasedBytes_;
 };

@@ -10,6 +10,7 @@
 #include "base/Strings.h"
 #include "platform/input/TKeyMap.h"
 #include "platform/video/TFontAtlas.h"
+#include "platform/video/TImageTexture.h"
 #include "platform/video/TWindowIcon.h"
 #include "platform/video/TXDisplayGuard.h"
 
@@ -292,6 +293,7 @@ void TSdlBackend::Present(int sync) {
         return;
     }
     SDL_GL_SwapWindow(window_.get());
+    TImageTexture::GiveBackReleasedMemory();
     if (vsyncRefused_ && interval != 0) {
         pacer_.Wait();
     }

@@ -273,6 +273,64 @@ TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
     EXPECT_EQ(Pixel(260, 260), WHITE);
 }
 
+// A loaded large picture keeps only its file's bytes once its cells are on
+// the display; anything that asks for the pixels, and a display opened
+// again, gets exactly the file's pixels back, and pixels handed out to be
+// changed are kept from then on.
+TEST_F(RealDisplayTest, ALargeLoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
+    constexpr int SIDE = 520; // too large to share a page
+    std::vector<uint32_t> strip(static_cast<size_t>(SIDE) * 2 * SIDE);
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < 2 * SIDE; ++x) {
+            strip[static_cast<size_t>(y) * 2 * SIDE + x] =
+                0xff000000u | static_cast<uint32_t>(x * 7919 + y * 104729) % 0xffffffu;
+        }
+    }
+    const auto fileCell = [&](int cell, int x, int y) {
+        return strip[static_cast<size_t>(y) * 2 * SIDE + cell * SIDE + x];
+    };
+    const auto same = [&](const TPixmap& pixels, int cell) {
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                if (pixels.ReadPixel(x, y) != fileCell(cell, x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    TempFolder folder("brindlewick_large_png");
+    ASSERT_TRUE(WritePng(folder.File("strip.png"), 2 * SIDE, SIDE, strip));
+    auto image = LoadAnimImage(folder.File("strip.png"), SIDE, SIDE, 0, 2, 0);
+    ASSERT_TRUE(image);
+
+    DrawImage(image, 0, 0, 0);
+    EXPECT_EQ(Pixel(300, 200), fileCell(0, 300, 200));
+    EXPECT_FALSE(image->Holds(0));
+    EXPECT_TRUE(image->Holds(1)); // not drawn yet
+
+    // Opened again, the display gets its textures from the file's bytes.
+    EndGraphics();
+    ASSERT_EQ(Graphics(1024, 768, 0, 60, 0), 1) << backend->LastError();
+    Cls();
+    DrawImage(image, 0, 0, 0);
+    EXPECT_EQ(Pixel(300, 200), fileCell(0, 300, 200));
+    EXPECT_EQ(Pixel(519, 519), fileCell(0, 519, 519));
+
+    auto pixels = LockImage(image, 0);
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(same(*pixels, 0));
+    EXPECT_TRUE(same(*image->Cell(1), 1));
+    pixels->WritePixel(300, 200, RED);
+    UnlockImage(image, 0);
+    DrawImage(image, 0, 0, 0);
+    DrawImage(image, 0, 0, 1);
+    DrawImage(image, 0, 0, 0);
+    EXPECT_EQ(Pixel(300, 200), RED);
+    EXPECT_TRUE(image->Holds(0));
+    EXPECT_TRUE(image->Holds(1));
+}
+
 TEST_F(RealDisplayTest, SystemEventsReachTheGameAsKeysCharactersAndQuit) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
