@@ -1,5 +1,8 @@
 #include "core/Entry.h"
 
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,21 +58,43 @@ constexpr SharedImage SHARED_IMAGES[] = {
     {"particle1", 0, 0, 1, 1},
     {"particle2", 0, 0, 1, 1},
 };
-// The pictures of start-up, the splash and the title, in the order they are
-// needed.
-std::vector<TImageLoad> StartUpPictures() {
-    std::vector<TImageLoad> loads;
-    for (const auto& image : SHARED_IMAGES) {
-        if (image.cellWidth > 0) {
-            loads.push_back({imageBank->AnimFileFor(image.name), DEFAULT_IMAGE_FLAGS,
-                             image.cellWidth, image.cellHeight, 0, image.cells});
-        } else {
-            loads.push_back({imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS});
-        }
+
+// How a shared picture is loaded, so a preloaded one is found again.
+TImageLoad LoadOf(const SharedImage& image) {
+    if (image.cellWidth > 0) {
+        return {imageBank->AnimFileFor(image.name),
+                DEFAULT_IMAGE_FLAGS,
+                image.cellWidth,
+                image.cellHeight,
+                0,
+                image.cells};
     }
-    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
-    loads.push_back({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    return {imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS};
+}
+
+// The pictures of start-up in the order they are needed: the splash's, the
+// title's, then those every screen draws from.
+std::vector<TImageLoad> StartUpPictures() {
+    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
+                                  {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+    for (const auto& image : SHARED_IMAGES) {
+        loads.push_back(LoadOf(image));
+    }
     return loads;
+}
+
+void LoadFont() {
+    // A missing font is not fatal: text falls back to the built-in font.
+    mainFont = LoadImageFont(game->fontPath + "verabd.ttf", FONT_PIXEL_SIZE, FONT_SMOOTHED);
+}
+
+void LoadShared(const SharedImage& image) {
+    if (image.cellWidth > 0) {
+        imageBank->LoadAnim(image.name, image.cellWidth, image.cellHeight, 0, image.cells,
+                            DEFAULT_IMAGE_FLAGS, image.midHandle);
+    } else {
+        imageBank->Load(image.name, "", DEFAULT_IMAGE_FLAGS, image.midHandle);
+    }
 }
 } // namespace
 
@@ -77,8 +102,8 @@ int StartUp() {
     game = TGame::Create();
     renderer = std::make_shared<TRenderer>();
     imageBank = TImageBank::Create(game->imagePath);
-    // Pictures decode on a worker while the display and the sound device
-    // open and while each one before them is made ready for drawing.
+    // Pictures decode on workers while the display and the sound device open
+    // and, for the game, while the splash shows.
     PreloadImages(StartUpPictures());
     SeedRnd(MilliSecs());
     game->testMode = 0;
@@ -94,17 +119,28 @@ int StartUp() {
 }
 
 int LoadData() {
-    // A missing font is not fatal: text falls back to the built-in font.
-    mainFont = LoadImageFont(game->fontPath + "verabd.ttf", FONT_PIXEL_SIZE, FONT_SMOOTHED);
+    LoadFont();
     for (const auto& image : SHARED_IMAGES) {
-        if (image.cellWidth > 0) {
-            imageBank->LoadAnim(image.name, image.cellWidth, image.cellHeight, 0, image.cells,
-                                DEFAULT_IMAGE_FLAGS, image.midHandle);
-        } else {
-            imageBank->Load(image.name, "", DEFAULT_IMAGE_FLAGS, image.midHandle);
-        }
+        LoadShared(image);
     }
     return 0;
+}
+
+std::function<bool()> LoadDataInSteps() {
+    auto loaded = std::make_shared<int>(-1);
+    return [loaded] {
+        if (*loaded < 0) {
+            LoadFont();
+            *loaded = 0;
+            return false;
+        }
+        // Every picture decoded by now is taken; none is waited for.
+        const int count = static_cast<int>(std::size(SHARED_IMAGES));
+        while (*loaded < count && ImageReady(LoadOf(SHARED_IMAGES[*loaded]))) {
+            LoadShared(SHARED_IMAGES[(*loaded)++]);
+        }
+        return *loaded == count && ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    };
 }
 
 bool QuitChordPressed() {
@@ -137,8 +173,8 @@ int Finish() {
 
 int BrindlewickMain() {
     StartUp();
-    LoadData();
-    game->AddScreenToStack(TIntroScreen::Create());
+    // The splash shows as soon as the display is open; the data loads while it does.
+    game->AddScreenToStack(TIntroScreen::Create(LoadDataInSteps()));
     RunMainLoop();
     Finish();
 }

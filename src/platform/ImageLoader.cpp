@@ -168,6 +168,10 @@ void PreloadImages(const std::vector<TImageLoad>& loads) {
     TImagePreloader::Instance().Start(loads, BuildImage);
 }
 
+bool ImageReady(const TImageLoad& load) {
+    return TImagePreloader::Instance().Ready(load);
+}
+
 void StopPreloadingImages() {
     TImagePreloader::Instance().Stop();
 }

@@ -34,6 +34,9 @@ struct TImageLoad {
 // that follow with the same path, flags and cells find them ready, decoded,
 // cut and masked; StopPreloadingImages drops what was not loaded.
 void PreloadImages(const std::vector<TImageLoad>& loads);
+// Whether the load can be made now without waiting on a worker: its picture
+// is decoded, or it is not being preloaded.
+bool ImageReady(const TImageLoad& load);
 void StopPreloadingImages();
 TImagePtr CreateImage(int width, int height, int cells = 1, int flags = -1);
 

@@ -1,5 +1,7 @@
 #include "screens/TIntroScreen.h"
 
+#include <algorithm>
+
 #include "common/Common.h"
 #include "core/Globals.h"
 #include "platform/Fonts.h"
@@ -10,10 +12,11 @@
 #include "screens/ScreenPictures.h"
 #include "screens/TTitleScreen.h"
 
-std::shared_ptr<TIntroScreen> TIntroScreen::Create() {
+std::shared_ptr<TIntroScreen> TIntroScreen::Create(TLoadStep loadStep) {
     auto screen = std::make_shared<TIntroScreen>();
     screen->LENGTH = static_cast<int>(3.0f * game->frameRate);
     screen->name = "Intro";
+    screen->loadStep_ = std::move(loadStep);
     screen->Init();
     return screen;
 }
@@ -25,7 +28,10 @@ std::string TIntroScreen::PicturePath() {
 int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
     splash = LoadScreenPicture(PicturePath());
-    ReadyTitleForDrawing();
+    if (!loadStep_) {
+        ReadyTitleForDrawing();
+        titleReady_ = true;
+    }
     introSound = game->LoadGameSound("splashsound.wav", 0);
     game->PlayGameSound(introSound, introChannel, 1.0f, 1.0f);
     return 0;
@@ -36,14 +42,42 @@ int TIntroScreen::Logic() {
         game->endGame = 1;
         return 0;
     }
+    // A skip asked for while the title is still being made ready is kept
+    // and taken as soon as it is.
     if (KeyHit(Key::SPACE) || KeyHit(Key::ENTER) || ccMouseHit()) {
-        NextScreen();
+        skipAsked_ = true;
     }
-    ++counter;
-    if (counter >= LENGTH) {
+    if (!titleReady_ && firstFrameShown_) {
+        titleReady_ = ReadyStep();
+    }
+    // Faded out and not yet ready (a slow machine), the splash waits in black.
+    counter = std::min(counter + 1, LENGTH);
+    if (titleReady_ && (skipAsked_ || counter >= LENGTH)) {
         NextScreen();
     }
     return 0;
+}
+
+bool TIntroScreen::ReadyStep() {
+    if (loadStep_) {
+        if (!loadStep_()) {
+            return false;
+        }
+        loadStep_ = nullptr;
+        return false;
+    }
+    if (!fontReady_) {
+        PrepareImageFont(mainFont);
+        titleCells_ = TTitleScreen::PictureCells();
+        fontReady_ = true;
+        return false;
+    }
+    // A cell a step keeps every step short.
+    if (cellsReady_ < titleCells_.size()) {
+        const auto& [image, cell] = titleCells_[cellsReady_++];
+        PrepareImageCell(image, cell);
+    }
+    return cellsReady_ == titleCells_.size();
 }
 
 int TIntroScreen::Draw() {
@@ -57,6 +91,7 @@ int TIntroScreen::Draw() {
     }
     DrawImage(splash, 0.0f, 0.0f, 0);
     SetAlpha(1.0f);
+    firstFrameShown_ = true;
     return 0;
 }
 

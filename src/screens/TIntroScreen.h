@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/TScreen.h"
 #include "platform/Sound.h"
@@ -15,7 +18,15 @@ public:
     TChannelPtr introChannel;
     TImagePtr splash;
 
-    static std::shared_ptr<TIntroScreen> Create();
+    // What start-up still has to load while the splash shows, a piece per
+    // call; true once it is all loaded.
+    using TLoadStep = std::function<bool()>;
+
+    // Without loadStep everything the title draws is made ready before the
+    // splash's first frame. With it, the first frame comes first: the data is
+    // loaded and the title made ready a piece per step after it, and the
+    // splash goes on (skipped or at its end) only once all is ready.
+    static std::shared_ptr<TIntroScreen> Create(TLoadStep loadStep = nullptr);
     // The screen's own picture, decoded ahead of time at start-up.
     static std::string PicturePath();
 
@@ -26,4 +37,14 @@ public:
 
 private:
     static void ReadyTitleForDrawing();
+    // One piece of the loading and readying; true once the title is ready.
+    bool ReadyStep();
+
+    TLoadStep loadStep_;
+    bool firstFrameShown_ = false;
+    bool titleReady_ = false;
+    bool skipAsked_ = false;
+    bool fontReady_ = false;
+    std::vector<std::pair<TImagePtr, int>> titleCells_;
+    size_t cellsReady_ = 0;
 };

@@ -135,13 +135,26 @@ TEST(EntryDeathTest, FinishEndsTheProgramSuccessfully) {
 
 TEST(EntryDeathTest, AMissingSharedImageStopsLoadingWithItsMessage) {
     TPlatform::Instance().UseHeadless();
+    const auto intoEmptyFolder = [] {
+        auto empty = std::filesystem::temp_directory_path() / "brindlewick_no_data";
+        std::filesystem::create_directories(empty);
+        std::filesystem::current_path(empty);
+    };
     EXPECT_EXIT(
         {
-            auto empty = std::filesystem::temp_directory_path() / "brindlewick_no_data";
-            std::filesystem::create_directories(empty);
-            std::filesystem::current_path(empty);
+            intoEmptyFolder();
             StartUp();
             LoadData();
+        },
+        ::testing::ExitedWithCode(1), "Error loading anim image Data/Images/logo.png");
+    // Loaded a piece at a time while the splash shows, it ends the same way.
+    EXPECT_EXIT(
+        {
+            intoEmptyFolder();
+            StartUp();
+            const auto step = LoadDataInSteps();
+            for (int i = 0; i < 1000 && !step(); ++i) {
+            }
         },
         ::testing::ExitedWithCode(1), "Error loading anim image Data/Images/logo.png");
 }
@@ -153,6 +166,7 @@ protected:
     ~LoadDataTest() override { std::filesystem::current_path(previous_); }
 
     bool HaveData() const { return std::filesystem::exists(data_ / "Data" / "Images"); }
+    static void ExpectTheSharedData();
 
     std::filesystem::path data_;
     std::filesystem::path previous_ = std::filesystem::current_path();
@@ -163,8 +177,24 @@ TEST_F(LoadDataTest, LoadsTheFontAndTheSharedImagesWithTheirCells) {
         GTEST_SKIP() << "no generated data folder";
     }
     std::filesystem::current_path(data_);
-    StartUp();
-    LoadData();
+    // All at once, or a piece per call as the splash does it: each call
+    // waits on no picture, so the calls go on until the workers are done.
+    for (const bool inSteps : {false, true}) {
+        SCOPED_TRACE(inSteps ? "in steps" : "at once");
+        StartUp();
+        if (inSteps) {
+            const auto step = LoadDataInSteps();
+            EXPECT_FALSE(step()); // the first call only starts the loading
+            while (!step()) {
+            }
+        } else {
+            LoadData();
+        }
+        ExpectTheSharedData();
+    }
+}
+
+void LoadDataTest::ExpectTheSharedData() {
     ASSERT_TRUE(mainFont);
     EXPECT_EQ(imageBank->Count(), 21);
     struct Case {

@@ -49,7 +49,8 @@ inline bool WritePlainPng(const std::string& path, uint32_t width, uint32_t heig
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
+    // Set after a longjmp can have returned here, so kept in memory.
+    volatile bool written = false;
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_IHDR(png, info, width, height, sixteen ? 16 : 8,

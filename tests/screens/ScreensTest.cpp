@@ -153,6 +153,55 @@ TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesBeforeItsFirstF
     EXPECT_EQ(cells.front().first, title->titleImage);
 }
 
+// Started with data still to load, the splash's first frame comes before any
+// of it; then the data loads and the title is made ready a piece per step,
+// and a skip asked for meanwhile waits until the title is ready.
+TEST_F(ScreensTest, WithDataToLoadTheSplashShowsFirstAndHoldsASkipUntilTheTitleIsReady) {
+    const size_t fontsBefore = backend.PreparedFonts().size();
+    const size_t cellsBefore = backend.Prepared().size();
+    int loadCalls = 0;
+    auto intro = Show(TIntroScreen::Create([&] { return ++loadCalls == 3; }));
+    backend.QueueKeyPress(Key::SPACE);
+    Step();
+    EXPECT_EQ(loadCalls, 0);
+    EXPECT_EQ(backend.Prepared().size(), cellsBefore);
+    EXPECT_EQ(Current(), "Intro");
+
+    intro->Draw();
+    size_t prepared = backend.Prepared().size();
+    int steps = 0;
+    while (Current() == "Intro" && steps < 1000) {
+        Step();
+        ++steps;
+        EXPECT_LE(backend.Prepared().size(), prepared + 1) << "more than a cell in a step";
+        prepared = backend.Prepared().size();
+        if (Current() == "Intro") {
+            EXPECT_LT(backend.Prepared().size(), cellsBefore + TTitleScreen::PictureCells().size());
+        }
+    }
+    EXPECT_EQ(Current(), "Title");
+    EXPECT_EQ(loadCalls, 3);
+    EXPECT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
+    EXPECT_EQ(backend.Prepared().size(), cellsBefore + TTitleScreen::PictureCells().size());
+    EXPECT_LT(steps, intro->LENGTH); // the skip, not the splash's end
+}
+
+// On a machine too slow to load the data in the splash's three seconds, the
+// splash waits faded out rather than open a title that is not ready.
+TEST_F(ScreensTest, ASplashWhoseDataIsNotLoadedWaitsFadedOutAtItsEnd) {
+    auto intro = Show(TIntroScreen::Create([] { return false; }));
+    intro->Draw();
+    for (int step = 0; step < intro->LENGTH + 100; ++step) {
+        Step();
+    }
+    EXPECT_EQ(Current(), "Intro");
+    backend.ClearOps();
+    intro->Draw();
+    auto images = OpsOfKind(TDrawKind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_FLOAT_EQ(images[0].state.alpha, 0.0f);
+}
+
 TEST_F(ScreensTest, TitleStartsItsMusicUnlessBackFromTheCredits) {
     Show(TTitleScreen::Create());
     auto firstTrack = game->currentMusic;

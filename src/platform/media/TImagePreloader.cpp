@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -79,6 +80,12 @@ std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
     auto image = it->second.get();
     pending_.erase(it);
     return image;
+}
+
+bool TImagePreloader::Ready(const TImageLoad& load) const {
+    const auto it = pending_.find(Key(load));
+    return it == pending_.end() ||
+           it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void TImagePreloader::Stop() {

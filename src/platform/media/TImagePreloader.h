@@ -36,6 +36,8 @@ public:
     // The image of a load of the batch (empty when it could not be loaded),
     // once; nothing when that load was not preloaded.
     std::optional<TImagePtr> Take(const TImageLoad& load);
+    // Whether Take would return at once: the load is made, or not in the batch.
+    bool Ready(const TImageLoad& load) const;
     // Waits for the worker and drops whatever was not taken.
     void Stop();
 
