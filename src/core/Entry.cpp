@@ -134,9 +134,10 @@ std::function<bool()> LoadDataInSteps() {
             *loaded = 0;
             return false;
         }
-        // Every picture decoded by now is taken; none is waited for.
+        // A picture a call, and only one decoded by now: none is waited for.
+        // (Where nothing is preloaded, a call decodes one.)
         const int count = static_cast<int>(std::size(SHARED_IMAGES));
-        while (*loaded < count && ImageReady(LoadOf(SHARED_IMAGES[*loaded]))) {
+        if (*loaded < count && ImageReady(LoadOf(SHARED_IMAGES[*loaded]))) {
             LoadShared(SHARED_IMAGES[(*loaded)++]);
         }
         return *loaded == count && ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});

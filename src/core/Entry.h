@@ -10,9 +10,9 @@ int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();
 // The same a piece per call, for the splash to run while it shows: the first
-// call loads the font, each later one takes the pictures the workers have
-// decoded by then without waiting on any; true once all is loaded, the
-// title's picture decoded too.
+// call loads the font, each later one takes the next picture once the
+// workers have decoded it, never waiting on one; true once all is loaded,
+// the title's picture decoded too.
 std::function<bool()> LoadDataInSteps();
 // Ctrl+X: an X that went down while a Ctrl key was held. Every pending X is
 // taken; an X pressed just before Ctrl is no chord.
