@@ -16,6 +16,9 @@
 #include "platform/Random.h"
 #include "screens/TIntroScreen.h"
 #include "screens/TTitleScreen.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/TWebPage.h"
+#endif
 
 namespace {
 constexpr int KEY_X = 88;
@@ -160,6 +163,10 @@ bool MainLoopPass() {
 }
 
 int RunMainLoop() {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page owns the loop: one pass per animation frame.
+    TWebPage::RunEachFrame([] { return !QuitChordPressed() && MainLoopPass(); });
+#endif
     while (!QuitChordPressed()) {
         if (!MainLoopPass()) {
             break;

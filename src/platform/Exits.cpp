@@ -7,6 +7,9 @@
 #include <iostream>
 
 #include "platform/TPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/TWebPage.h"
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -23,6 +26,10 @@ namespace {
     std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
+#endif
+#ifdef __EMSCRIPTEN__
+    // The page stays: it shows its closing screen, or the message already on it.
+    TWebPage::End(status);
 #endif
     _exit(status);
 }
@@ -42,6 +49,10 @@ int Notify(const std::string& text, int serious) {
 
 void RuntimeError(const std::string& text) {
     std::cerr << "Runtime error: " << text << '\n';
+#ifdef __EMSCRIPTEN__
+    // A page cannot close: the message stays on it.
+    TWebPage::ShowMessage(text);
+#endif
     EndNow(EXIT_FAILURE);
 }
 

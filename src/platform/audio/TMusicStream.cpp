@@ -30,6 +30,10 @@ std::unique_ptr<TMusicStream> TMusicStream::Start(unsigned source, TSoundPtr sou
         std::lock_guard decode(stream->decodeMutex_);
         stream->TopUp(FIRST_BUFFERS);
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare: the game's frames top the queue up as the
+    // sound device updates.
+#else
     try {
         stream->worker_ = std::thread([raw = stream.get()] { raw->Run(); });
     } catch (const std::system_error&) {
@@ -38,6 +42,7 @@ std::unique_ptr<TMusicStream> TMusicStream::Start(unsigned source, TSoundPtr sou
         std::lock_guard decode(stream->decodeMutex_);
         stream->TopUp();
     }
+#endif
     return stream;
 }
 
@@ -120,7 +125,13 @@ void TMusicStream::Stop() {
 
 void TMusicStream::Refill() {
     std::lock_guard decode(decodeMutex_);
+#ifdef __EMSCRIPTEN__
+    // A page has no thread for this: the game's frames refill the queue, a buffer
+    // each, so no frame waits on more than one.
+    TopUp(1);
+#else
     TopUp();
+#endif
 }
 
 void TMusicStream::TopUp(int most) {

@@ -92,6 +92,12 @@ TPixmapPtr TLogicalScreen::Read(int x, int y, int width, int height) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // GL counts rows from the bottom.
     glReadPixels(left, height_ - bottom, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, block.data());
+#ifdef __EMSCRIPTEN__
+    // WebGL reads red first: red and blue change places.
+    for (uint32_t& pixel : block) {
+        pixel = (pixel & 0xff00ff00u) | ((pixel & 0xffu) << 16) | ((pixel >> 16) & 0xffu);
+    }
+#endif
     for (int row = 0; row < h; ++row) {
         const uint32_t* from = block.data() + static_cast<size_t>(h - 1 - row) * w;
         for (int i = 0; i < w; ++i) {

@@ -16,7 +16,17 @@ constexpr int SOLID_BLEND = 2;
 constexpr int LIGHT_BLEND = 4;
 constexpr int SHADE_BLEND = 5;
 
-const char* VERTEX_SHADER = R"(#version 330 core
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES; its pictures arrive with red and blue swapped, since it
+// cannot upload them in the order they lie in memory.
+#define SHADER_VERSION "#version 300 es\nprecision highp float;\n"
+#define TEXEL_ORDER ".bgra"
+#else
+#define SHADER_VERSION "#version 330 core\n"
+#define TEXEL_ORDER ""
+#endif
+
+const char* VERTEX_SHADER = SHADER_VERSION R"(
 uniform vec2 screenSize;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoord;
@@ -34,7 +44,7 @@ void main() {
 }
 )";
 
-const char* FRAGMENT_SHADER = R"(#version 330 core
+const char* FRAGMENT_SHADER = SHADER_VERSION R"(
 uniform sampler2D picture;
 uniform bool alphaTest;
 in vec2 fragTexCoord;
@@ -42,7 +52,7 @@ in vec4 fragColour;
 in float fragTextured;
 out vec4 outColour;
 void main() {
-    vec4 texel = fragTextured > 0.5 ? texture(picture, fragTexCoord) : vec4(1.0);
+    vec4 texel = fragTextured > 0.5 ? texture(picture, fragTexCoord))" TEXEL_ORDER R"( : vec4(1.0);
     outColour = texel * fragColour;
     if (alphaTest && outColour.a < 0.5) {
         discard;
