@@ -13,6 +13,9 @@
 #include "platform/video/TImageTexture.h"
 #include "platform/video/TWindowIcon.h"
 #include "platform/video/TXDisplayGuard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/TWebPage.h"
+#endif
 
 namespace {
 
@@ -162,8 +165,15 @@ bool TSdlBackend::OpenWindow(int width, int height, int depth) {
     // Full screen keeps the desktop's own mode; a window may be resized and
     // maximised. Either way the logical screen is scaled into it, at the
     // display's full pixel density.
+#ifdef __EMSCRIPTEN__
+    // In a browser the canvas keeps the game's size: the page scales it to the tab and
+    // asks for full screen itself, since only a key press may ask for it there.
+    static_cast<void>(depth);
+    const Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+#endif
     window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, flags));
     if (!window_) {
@@ -421,6 +431,12 @@ void TSdlBackend::Sleep(int ms) {
 }
 
 void TSdlBackend::ShowMessage(const std::string& text, bool serious) {
+#ifdef __EMSCRIPTEN__
+    // On the page itself, not in a box the browser would block the game with.
+    static_cast<void>(serious);
+    TWebPage::ShowMessage(text);
+    return;
+#endif
     // The text is already on standard error; a box only where someone can see it.
     if (!window_ || !HasScreen()) {
         return;
