@@ -30,6 +30,12 @@ TImagePreloader::~TImagePreloader() {
 
 void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) {
     Stop();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare: each picture loads when it is asked for.
+    static_cast<void>(loads);
+    static_cast<void>(build);
+    return;
+#endif
     struct TBatch {
         std::vector<TImageLoad> loads;
         std::vector<std::promise<TImagePtr>> promises;
