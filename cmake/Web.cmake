@@ -1,0 +1,55 @@
+# The browser build (Emscripten): the game as brindlewick.js and brindlewick.wasm with its
+# data packed into brindlewick.data, beside the page, in BRINDLEWICK_WEB_OUTPUT.
+# scripts/web.sh builds the C libraries into BRINDLEWICK_WEB_DEPS and generates the data
+# natively into BRINDLEWICK_WEB_DATA.
+
+set(BRINDLEWICK_WEB_DEPS "" CACHE PATH "Where the libraries built for WebAssembly are installed")
+set(BRINDLEWICK_WEB_DATA "" CACHE PATH "The Data/ folder to pack")
+set(BRINDLEWICK_WEB_OUTPUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page is written")
+if(NOT BRINDLEWICK_WEB_DEPS OR NOT BRINDLEWICK_WEB_DATA)
+    message(FATAL_ERROR "The web build is made by scripts/web.sh")
+endif()
+
+# The libraries' own pkg-config files, not the machine's.
+set(ENV{PKG_CONFIG_LIBDIR} "${BRINDLEWICK_WEB_DEPS}/lib/pkgconfig:${BRINDLEWICK_WEB_DEPS}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+pkg_check_modules(BRINDLEWICK_WEB_LIBS REQUIRED IMPORTED_TARGET
+                  sdl2 libpng freetype2 vorbisfile vorbis ogg zlib)
+
+# What the game links in place of the desktop's libraries: OpenAL and WebGL 2 come with
+# Emscripten, and a stand-in header replaces the desktop's GL loader.
+add_library(brindlewick_web_libs INTERFACE)
+target_link_libraries(brindlewick_web_libs INTERFACE PkgConfig::BRINDLEWICK_WEB_LIBS)
+target_include_directories(brindlewick_web_libs INTERFACE
+                           ${CMAKE_SOURCE_DIR}/src/platform/web/include)
+target_link_options(brindlewick_web_libs INTERFACE -lopenal)
+
+# Links the game as the page's program and lays the page out beside it.
+function(brindlewick_web_page target)
+    set_target_properties(${target} PROPERTIES
+        SUFFIX ".js"
+        RUNTIME_OUTPUT_DIRECTORY ${BRINDLEWICK_WEB_OUTPUT})
+    target_link_options(${target} PRIVATE
+        # WebGL 2 only: the renderer needs OpenGL ES 3.
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+        # The page starts the game once the player has pressed something, so sound may play.
+        -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain
+        -sENVIRONMENT=web
+        "--preload-file=${BRINDLEWICK_WEB_DATA}@/Data")
+    set(page_files index.html page.css page.js)
+    set(copied)
+    foreach(file IN LISTS page_files)
+        add_custom_command(
+            OUTPUT ${BRINDLEWICK_WEB_OUTPUT}/${file}
+            COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file}
+                    ${BRINDLEWICK_WEB_OUTPUT}/${file}
+            DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+        list(APPEND copied ${BRINDLEWICK_WEB_OUTPUT}/${file})
+    endforeach()
+    add_custom_target(${target}_page ALL DEPENDS ${copied})
+    # The data is packed when the program links: link again when it changes.
+    file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${BRINDLEWICK_WEB_DATA}/*)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
+endfunction()

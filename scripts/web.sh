@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds the game for a web browser into build/web/: index.html, brindlewick.js,
+# brindlewick.wasm and brindlewick.data (the game's Data/ folder). The C libraries the
+# game links are built for WebAssembly from Debian's own source packages, once, into
+# build/web-deps/; the data is generated natively, as for the desktop.
+#
+# BRINDLEWICK_WEB_DATA may name a Data/ folder that a native build already generated,
+# so the generator does not run twice.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+scripts/setup.sh
+scripts/setup-web.sh
+
+# Emscripten's tools run on whichever Node is first on the PATH; they need the
+# JavaScript modules Debian installs for its own Node.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+JOBS=${BRINDLEWICK_JOBS:-2}
+
+DEPS=$ROOT/build/web-deps
+SOURCES=$DEPS/src
+PREFIX=$DEPS/prefix
+mkdir -p "$SOURCES" "$PREFIX" "$DEPS/build"
+
+# Unpacks a Debian source package into $SOURCES/<package>/, once. The newest version
+# the archive lists comes first; should its files be gone from the mirror, the
+# older ones are tried.
+fetch_source() {
+    local package=$1
+    local into=$SOURCES/$package
+    [ -d "$into" ] && return 0
+    local work
+    work=$(mktemp -d "$SOURCES/.fetch.XXXXXX")
+    local version
+    for version in "" $(apt-cache madison "$package" | awk '/Sources/ {print $3}'); do
+        local wanted=$package
+        [ -n "$version" ] && wanted="$package=$version"
+        if (cd "$work" && apt-get source -q "$wanted" >"$work.log" 2>&1); then
+            local unpacked
+            unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+            mv "$unpacked" "$into"
+            rm -rf "$work" "$work.log"
+            return 0
+        fi
+        rm -rf "${work:?}"/*
+    done
+    cat "$work.log" >&2
+    rm -rf "$work" "$work.log"
+    echo "Could not fetch the source package $package" >&2
+    return 1
+}
+
+# Builds one CMake project for WebAssembly into $PREFIX, once.
+build_cmake() {
+    local name=$1 source=$2
+    shift 2
+    local stamp=$DEPS/build/$name.stamp
+    [ -f "$stamp" ] && return 0
+    echo "Building $name for WebAssembly"
+    rm -rf "$DEPS/build/$name"
+    # Configure checks run their test programs on Node; without its own fetch, which
+    # this Emscripten's programs do not expect there.
+    emcmake cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+        -S "$source" -B "$DEPS/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+        -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$DEPS/build/$name.log" 2>&1 ||
+        { cat "$DEPS/build/$name.log" >&2; return 1; }
+    cmake --build "$DEPS/build/$name" -j"$JOBS" >>"$DEPS/build/$name.log" 2>&1 &&
+        cmake --install "$DEPS/build/$name" >>"$DEPS/build/$name.log" 2>&1 ||
+        { tail -n 40 "$DEPS/build/$name.log" >&2; return 1; }
+    touch "$stamp"
+}
+
+for package in zlib libpng1.6 freetype libogg libvorbis libsdl2; do
+    fetch_source "$package"
+done
+
+# zlib with its own configure script (Debian's source drops the files its CMake
+# build names for Windows), in a copy, since it builds where it is configured.
+build_zlib() {
+    local stamp=$DEPS/build/zlib.stamp
+    [ -f "$stamp" ] && return 0
+    echo "Building zlib for WebAssembly"
+    rm -rf "$DEPS/build/zlib"
+    cp -r "$SOURCES/zlib" "$DEPS/build/zlib"
+    (cd "$DEPS/build/zlib" && emconfigure ./configure --static --prefix="$PREFIX" &&
+        emmake make -j"$JOBS" libz.a && emmake make install) >"$DEPS/build/zlib.log" 2>&1 ||
+        { tail -n 40 "$DEPS/build/zlib.log" >&2; return 1; }
+    touch "$stamp"
+}
+
+build_zlib
+build_cmake libpng "$SOURCES/libpng1.6" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX"
+build_cmake freetype "$SOURCES/freetype" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+build_cmake libogg "$SOURCES/libogg" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+build_cmake libvorbis "$SOURCES/libvorbis" -DOGG_ROOT="$PREFIX"
+# No threads: the page runs on hosts that send no cross-origin isolation headers.
+build_cmake sdl2 "$SOURCES/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+
+# The game's data, generated natively.
+DATA=${BRINDLEWICK_WEB_DATA:-}
+if [ -z "$DATA" ]; then
+    cmake -S . -B build/web-data -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRINDLEWICK_TESTS=OFF \
+        -DBRINDLEWICK_BENCH=OFF >/dev/null
+    cmake --build build/web-data -j"$JOBS" --target brindlewick_data
+    DATA=$ROOT/build/web-data/Data
+fi
+
+emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBRINDLEWICK_WEB_DEPS="$PREFIX" -DBRINDLEWICK_WEB_DATA="$DATA" \
+    -DBRINDLEWICK_WEB_OUTPUT="$ROOT/build/web" >/dev/null
+cmake --build build/web-build -j"$JOBS"
+echo "Built $ROOT/build/web"
