@@ -1,0 +1,417 @@
+// Plays the web build in the machine's own Chromium, headless with software WebGL 2,
+// and checks what the page shows and plays: the splash, the title's three prompts, the
+// instructions, the HUD's bars and the health bar, sound from the Web Audio context
+// while playing, Esc back to the title and Esc on the title to the closing screen. Any
+// error in the page's console fails the run.
+//
+// Usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR
+//   WEB_DIR      build/web, as scripts/web.sh makes it
+//   MODULES_DIR  where npm installed this folder's package-lock.json
+//   WORK_DIR     scratch folder for the browser's profile and the screenshots
+//
+// Nothing waits a fixed time: each step takes screenshots until the expected picture
+// is there, and gives up after STAGE_TIMEOUT_MS.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const {createRequire} = require('node:module');
+
+const [webDir, modulesDir, workDir] = process.argv.slice(2);
+if (!webDir || !modulesDir || !workDir) {
+    console.error('usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR');
+    process.exit(2);
+}
+const puppeteer = createRequire(path.join(modulesDir, 'package.json'))('puppeteer-core');
+
+const STAGE_TIMEOUT_MS = Number(process.env.STAGE_TIMEOUT_MS || 60000);
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SCREEN_W = 1024;
+const SCREEN_H = 768;
+
+// --- Serving build/web on the loopback address ------------------------------------------
+
+const TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream',
+};
+
+function serve(root) {
+    const server = http.createServer((request, response) => {
+        const url = new URL(request.url, 'http://127.0.0.1');
+        const name = url.pathname === '/' ? 'index.html' : path.normalize(url.pathname).slice(1);
+        const file = path.join(root, name);
+        if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- Looking at the picture ---------------------------------------------------------------
+
+// The page as the player sees it, cut to the canvas, as RGBA bytes: the browser
+// decodes its own screenshot.
+async function grab(page, name) {
+    const box = await page.$eval('#canvas', (canvas) => {
+        const r = canvas.getBoundingClientRect();
+        return {x: r.x, y: r.y, width: r.width, height: r.height};
+    });
+    const png = await page.screenshot({clip: box, type: 'png', encoding: 'base64'});
+    fs.writeFileSync(path.join(workDir, name + '.png'), Buffer.from(png, 'base64'));
+    const rgba = await page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const bytes = context.getImageData(0, 0, image.width, image.height).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        return {width: image.width, height: image.height, data: btoa(text)};
+    }, png);
+    return {width: rgba.width, height: rgba.height, data: Buffer.from(rgba.data, 'base64')};
+}
+
+function pixel(shot, x, y) {
+    const i = 4 * (y * shot.width + x);
+    return [shot.data[i], shot.data[i + 1], shot.data[i + 2]];
+}
+
+// The pixels of a region within fuzz (a share of full scale, as a distance in RGB) of
+// a colour: how many, and the box around them.
+function matchColour(shot, region, rgb, fuzz) {
+    const limit = (fuzz * 255) ** 2 * 3;
+    let count = 0;
+    let left = Infinity, top = Infinity, right = -1, bottom = -1;
+    for (let y = region.y; y < region.y + region.h; ++y) {
+        for (let x = region.x; x < region.x + region.w; ++x) {
+            const [r, g, b] = pixel(shot, x, y);
+            if ((r - rgb[0]) ** 2 + (g - rgb[1]) ** 2 + (b - rgb[2]) ** 2 <= limit) {
+                ++count;
+                left = Math.min(left, x);
+                right = Math.max(right, x);
+                top = Math.min(top, y);
+                bottom = Math.max(bottom, y);
+            }
+        }
+    }
+    return {count, left, top, right, bottom};
+}
+
+function brightestChannel(shot, region) {
+    let most = 0;
+    for (let y = region.y; y < region.y + region.h; ++y) {
+        for (let x = region.x; x < region.x + region.w; ++x) {
+            most = Math.max(most, ...pixel(shot, x, y));
+        }
+    }
+    return most;
+}
+
+function near(seen, expected, tolerance) {
+    return seen.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
+}
+
+// --- What each screen promises (as the desktop play-through checks it) ------------------
+
+// The title's prompts: top row and colour, centred in the game font at half size.
+const PROMPTS = [
+    {text: 'Press <Space> to Play', top: 618, rgb: [100, 230, 100]},
+    {text: 'Press <C> for credits', top: 666, rgb: [230, 100, 230]},
+    {text: 'Press <Esc> to Exit', top: 714, rgb: [255, 255, 0]},
+];
+const PROMPT_AREA = {x: 0, y: 570, w: SCREEN_W, h: SCREEN_H - 570};
+const TEXT_HEIGHT = 40;
+const CENTRE_SLACK = 4;
+
+function titleShown(shot) {
+    for (const prompt of PROMPTS) {
+        const m = matchColour(shot, PROMPT_AREA, prompt.rgb, 0.06);
+        if (m.count < 500) {
+            return `"${prompt.text}": expected its colour on rows ${prompt.top}.., seen ${m.count} pixels of it`;
+        }
+        if (m.top < prompt.top || m.bottom > prompt.top + TEXT_HEIGHT) {
+            return `"${prompt.text}": expected only on rows ${prompt.top}..${prompt.top + TEXT_HEIGHT}, seen on ${m.top}..${m.bottom}`;
+        }
+        const centre2 = m.left + m.right + 1;
+        if (Math.abs(centre2 - SCREEN_W) > 2 * CENTRE_SLACK) {
+            return `"${prompt.text}": expected centred on x ${SCREEN_W / 2}, seen on x ${m.left}..${m.right}`;
+        }
+    }
+    return null;
+}
+
+function meanBrightness(shot) {
+    let sum = 0;
+    for (let i = 0; i < shot.data.length; i += 4) {
+        sum += 0.299 * shot.data[i] + 0.587 * shot.data[i + 1] + 0.114 * shot.data[i + 2];
+    }
+    return sum / (shot.width * shot.height);
+}
+
+function splashShown(shot) {
+    if (matchColour(shot, PROMPT_AREA, PROMPTS[0].rgb, 0.06).count > 100) {
+        throw new Error('the splash screen was never seen: the title\'s prompts showed first');
+    }
+    const brightness = meanBrightness(shot);
+    return brightness >= 6 ? null : `screen still dark (mean brightness ${brightness.toFixed(1)})`;
+}
+
+function instructionsShown(shot) {
+    const m = matchColour(shot, {x: 0, y: 40, w: SCREEN_W, h: 80}, [100, 255, 255], 0.06);
+    return m.count >= 1000 ? null : `expected the heading's colour (100,255,255) on rows 40..119, seen ${m.count} pixels`;
+}
+
+const DARK_STRIPS = [
+    {name: 'top bar, rows 0..2', x: 0, y: 0, w: SCREEN_W, h: 3},
+    {name: 'top bar, rows 45..49', x: 0, y: 45, w: SCREEN_W, h: 5},
+    {name: 'bottom bar, rows 718..722', x: 0, y: 718, w: SCREEN_W, h: 5},
+    {name: 'bottom bar between the timer and the pickups', x: 538, y: 718, w: 80, h: 50},
+];
+
+function barsDark(shot) {
+    for (const strip of DARK_STRIPS) {
+        const most = brightestChannel(shot, strip);
+        if (most > 80) {
+            return `${strip.name}: expected dark (every channel <= 80), seen a channel at ${most}`;
+        }
+    }
+    return null;
+}
+
+// The health bar: 210 by 40 at (497, 5), a white outline, filled with (250,100,100)
+// from outline to outline at full health.
+const HEALTH = {x: 497, y: 5, w: 210, h: 40, fill: [250, 100, 100]};
+
+function healthBarFull(shot) {
+    const right = HEALTH.x + HEALTH.w - 1;
+    const bottom = HEALTH.y + HEALTH.h - 1;
+    const midY = HEALTH.y + HEALTH.h / 2;
+    const white = [255, 255, 255];
+    const spots = [
+        ['outline', HEALTH.x, midY, white], ['outline', right, midY, white],
+        ['outline', 600, HEALTH.y, white], ['outline', 600, bottom, white],
+        ['fill', 500, midY, HEALTH.fill], ['fill', 703, midY, HEALTH.fill],
+    ];
+    for (const [part, x, y, expected] of spots) {
+        const seen = pixel(shot, x, y);
+        if (!near(seen, expected, 8)) {
+            return `health bar ${part} at (${x},${y}): expected (${expected}), seen (${seen})`;
+        }
+    }
+    const margin = 8;
+    const m = matchColour(shot, {x: HEALTH.x - margin, y: HEALTH.y + 1, w: HEALTH.w + 2 * margin, h: HEALTH.h - 2},
+                          HEALTH.fill, 0.03);
+    const inner = (HEALTH.w - 2) * (HEALTH.h - 2);
+    if (m.count !== inner || m.left !== HEALTH.x + 1 || m.right !== right - 1) {
+        return `health bar fill: expected ${inner} pixels on x ${HEALTH.x + 1}..${right - 1}, seen ${m.count} on x ${m.left}..${m.right}`;
+    }
+    return null;
+}
+
+function levelWithFullHealth(shot) {
+    return barsDark(shot) || healthBarFull(shot);
+}
+
+// --- The run ----------------------------------------------------------------------------
+
+const problems = [];
+const started = Date.now();
+const log = (text) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)}s] ${text}`);
+
+async function expect(page, name, check, what) {
+    const end = Date.now() + STAGE_TIMEOUT_MS;
+    let why = 'nothing seen yet';
+    for (;;) {
+        if (problems.length > 0) {
+            throw new Error(`the page reported an error while waiting for ${what}: ${problems[0]}`);
+        }
+        why = check(await grab(page, name));
+        if (why === null) {
+            log(`seen: ${what}`);
+            return;
+        }
+        if (Date.now() > end) {
+            throw new Error(`${what} not seen after ${STAGE_TIMEOUT_MS / 1000}s: ${why} (screenshot ${name}.png)`);
+        }
+    }
+}
+
+async function waitFor(page, what, test, ...args) {
+    try {
+        await page.waitForFunction(test, {timeout: STAGE_TIMEOUT_MS, polling: 100}, ...args);
+    } catch (error) {
+        throw new Error(`timed out waiting for ${what}`);
+    }
+    log(`seen: ${what}`);
+}
+
+// Animation frames: the game's own pace, so holding a key for some frames moves the
+// ship however fast the machine is.
+function frames(page, count) {
+    return page.evaluate((n) => new Promise((resolve) => {
+        const step = () => (--n <= 0 ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+    }), count);
+}
+
+async function hold(page, key, count) {
+    await page.keyboard.down(key);
+    await frames(page, count);
+    await page.keyboard.up(key);
+}
+
+// Taps every connection to a sound context's speakers, so the run can tell whether
+// anything is heard.
+function tapSound() {
+    const connect = AudioNode.prototype.connect;
+    window.soundTaps = [];
+    AudioNode.prototype.connect = function (target, ...rest) {
+        if (target instanceof AudioDestinationNode) {
+            let tap = window.soundTaps.find((t) => t.context === target.context);
+            if (!tap) {
+                tap = {context: target.context, analyser: target.context.createAnalyser()};
+                tap.analyser.fftSize = 2048;
+                window.soundTaps.push(tap);
+            }
+            connect.call(this, tap.analyser);
+        }
+        return connect.call(this, target, ...rest);
+    };
+}
+
+function soundHeard() {
+    const samples = new Float32Array(2048);
+    return (window.soundTaps || []).some((tap) => {
+        if (tap.context.state !== 'running') {
+            return false;
+        }
+        tap.analyser.getFloatTimeDomainData(samples);
+        return samples.some((value) => Math.abs(value) > 1e-3);
+    });
+}
+
+async function play(page, url) {
+    // A viewport whose stage fits the picture at exactly one screen pixel per game
+    // pixel, the controls below it.
+    await page.setViewport({width: SCREEN_W, height: 900, deviceScaleFactor: 1});
+    await page.evaluateOnNewDocument(tapSound);
+    await page.goto(url, {waitUntil: 'load'});
+    const loadStart = Date.now();
+    await waitFor(page, 'the start prompt', () => !document.getElementById('prompt').hidden);
+    await page.click('#start');
+    await waitFor(page, 'the game running', () => document.getElementById('start').hidden);
+    const box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    if (box.width !== SCREEN_W || box.height !== SCREEN_H || box.y !== Math.round(box.y)) {
+        throw new Error(`expected the canvas at 1024x768 on whole pixels, seen ${JSON.stringify(box)}`);
+    }
+    await expect(page, 'splash', splashShown, 'the splash screen');
+    const splashMs = Date.now() - loadStart;
+    await page.keyboard.press('Space');
+    await expect(page, 'title', titleShown, 'the title screen\'s prompts');
+    const titleMs = Date.now() - loadStart;
+    await page.keyboard.press('Space');
+    await expect(page, 'instructions', instructionsShown, 'the instructions screen');
+    await page.keyboard.press('Space');
+    await expect(page, 'level', levelWithFullHealth, 'the level\'s HUD at full health');
+
+    await hold(page, 'ArrowLeft', 20);
+    await hold(page, 'ArrowRight', 20);
+    await page.keyboard.down('z');
+    await hold(page, 'ArrowUp', 10);
+    await hold(page, 'ArrowDown', 10);
+    await page.keyboard.up('z');
+    await expect(page, 'level-played', barsDark, 'the HUD\'s dark bars after flying and firing');
+    await waitFor(page, 'a running sound context playing sound', soundHeard);
+
+    await page.keyboard.press('Escape');
+    await expect(page, 'title-again', titleShown, 'the title screen after Esc in the level');
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the closing screen after Esc on the title',
+                  () => !document.getElementById('thanks').hidden);
+    await page.screenshot({path: path.join(workDir, 'thanks.png')});
+    await page.click('#again');
+    await waitFor(page, 'the start prompt again after "Play again"',
+                  () => !document.getElementById('start').hidden && !document.getElementById('prompt').hidden);
+    console.log(`figures: page load to splash ${splashMs} ms, to title ${titleMs} ms (headless, polling screenshots)`);
+}
+
+async function main() {
+    fs.rmSync(workDir, {recursive: true, force: true});
+    fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
+    const root = path.resolve(webDir);
+    for (const file of ['index.html', 'brindlewick.js', 'brindlewick.wasm', 'brindlewick.data']) {
+        if (!fs.existsSync(path.join(root, file))) {
+            throw new Error(`${path.join(root, file)} is missing: build it with scripts/web.sh`);
+        }
+    }
+    let server = null;
+    let browser = null;
+    try {
+        server = await serve(root);
+        const url = `http://127.0.0.1:${server.address().port}/`;
+        log(`serving ${root} at ${url}`);
+        browser = await puppeteer.launch({
+            executablePath: CHROMIUM,
+            ignoreDefaultArgs: true,
+            pipe: true,
+            args: [
+                '--headless', '--no-sandbox', '--disable-gpu',
+                // WebGL 2 in software.
+                '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--mute-audio',
+                `--user-data-dir=${path.join(workDir, 'profile')}`, 'about:blank',
+            ],
+        });
+        const page = await browser.newPage();
+        page.on('console', (message) => {
+            if (message.type() === 'error') {
+                problems.push(`console error: ${message.text()}`);
+            }
+        });
+        page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+        page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+        page.on('request', (request) => {
+            if (!request.url().startsWith(url) && !request.url().startsWith('data:')) {
+                problems.push(`request outside the page's folder: ${request.url()}`);
+            }
+        });
+        await play(page, url);
+        if (problems.length > 0) {
+            throw new Error(problems.join('\n'));
+        }
+    } finally {
+        if (browser) {
+            const process = browser.process();
+            await Promise.race([browser.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);
+            if (process && process.exitCode === null) {
+                process.kill('SIGKILL');
+            }
+        }
+        if (server) {
+            server.closeAllConnections();
+            await new Promise((resolve) => server.close(resolve));
+        }
+    }
+    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, sound, Esc to the closing screen');
+}
+
+main().catch((error) => {
+    console.error(`FAIL: ${error.message}`);
+    console.error(`Screenshots are in ${workDir}`);
+    process.exitCode = 1;
+});
