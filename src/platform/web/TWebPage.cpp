@@ -9,6 +9,13 @@
 namespace {
 bool (*framePass)() = nullptr;
 
+// Leaves the C++ code for the browser's event loop for good, as the browser's main
+// loop does: what called in is never returned to.
+[[noreturn]] void UnwindToBrowser() {
+    emscripten_throw_string("unwind");
+    __builtin_unreachable();
+}
+
 void RunFramePass() {
     if (!framePass()) {
         TWebPage::End(0);
@@ -21,7 +28,7 @@ void TWebPage::RunEachFrame(bool (*pass)()) {
     // No frame rate of our own: the browser calls once per animation frame.
     emscripten_set_main_loop(RunFramePass, 0, 1);
     // The call above hands the loop to the browser and does not come back.
-    emscripten_unwind_to_js_event_loop();
+    UnwindToBrowser();
 }
 
 void TWebPage::ShowMessage(const std::string& text) {
@@ -41,7 +48,7 @@ void TWebPage::End(int status) {
         if (Module.onGameEnd) Module.onGameEnd($0);
     }, status);
     // clang-format on
-    emscripten_unwind_to_js_event_loop();
+    UnwindToBrowser();
 }
 
 #endif
