@@ -23,6 +23,9 @@ add_library(brindlewick_web_libs INTERFACE)
 target_link_libraries(brindlewick_web_libs INTERFACE PkgConfig::BRINDLEWICK_WEB_LIBS)
 target_include_directories(brindlewick_web_libs INTERFACE
                            ${CMAKE_SOURCE_DIR}/src/platform/web/include)
+# Emscripten's CMake looks for libraries in its own root only, so the libraries
+# pkg-config names are found through their folder.
+target_link_directories(brindlewick_web_libs INTERFACE ${BRINDLEWICK_WEB_DEPS}/lib)
 target_link_options(brindlewick_web_libs INTERFACE -lopenal)
 
 # Links the game as the page's program and lays the page out beside it.

@@ -91,16 +91,23 @@ build_zlib() {
     touch "$stamp"
 }
 
+# SDL's configure checks take longest and run one at a time: it builds beside the
+# others, so both cores have work.
+# No threads: the page runs on hosts that send no cross-origin isolation headers.
+build_cmake sdl2 "$SOURCES/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF &
+sdl_build=$!
+# Whatever happens, the script leaves nothing running behind it.
+trap 'wait' EXIT
 build_zlib
 build_cmake libpng "$SOURCES/libpng1.6" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX"
+# FreeType on the zlib above, not a copy of its own, which would clash with it.
 build_cmake freetype "$SOURCES/freetype" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$PREFIX"
 build_cmake libogg "$SOURCES/libogg" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 build_cmake libvorbis "$SOURCES/libvorbis" -DOGG_ROOT="$PREFIX"
-# No threads: the page runs on hosts that send no cross-origin isolation headers.
-build_cmake sdl2 "$SOURCES/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+wait "$sdl_build"
 
 # The game's data, generated natively.
 DATA=${BRINDLEWICK_WEB_DATA:-}
