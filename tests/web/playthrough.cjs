@@ -23,7 +23,7 @@ if (!webDir || !modulesDir || !workDir) {
     console.error('usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR');
     process.exit(2);
 }
-const puppeteer = createRequire(path.join(modulesDir, 'package.json'))('puppeteer-core');
+const puppeteer = createRequire(path.join(path.resolve(modulesDir), 'package.json'))('puppeteer-core');
 
 const STAGE_TIMEOUT_MS = Number(process.env.STAGE_TIMEOUT_MS || 60000);
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -314,7 +314,12 @@ async function play(page, url) {
     await waitFor(page, 'the start prompt', () => !document.getElementById('prompt').hidden);
     await page.click('#start');
     await waitFor(page, 'the game running', () => document.getElementById('start').hidden);
-    const box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    let box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    if (box.y !== Math.round(box.y)) {
+        // Centred in an odd number of spare rows: one row more puts it on whole pixels.
+        await page.setViewport({width: SCREEN_W, height: 901, deviceScaleFactor: 1});
+        box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+    }
     if (box.width !== SCREEN_W || box.height !== SCREEN_H || box.y !== Math.round(box.y)) {
         throw new Error(`expected the canvas at 1024x768 on whole pixels, seen ${JSON.stringify(box)}`);
     }
