@@ -59,11 +59,13 @@ function serve(root) {
 
 // The page as the player sees it, cut to the canvas, as RGBA bytes: the browser
 // decodes its own screenshot.
-async function grab(page, name) {
+// A scale below 1 gives a smaller picture, quicker to take.
+async function grab(page, name, scale = 1) {
     const box = await page.$eval('#canvas', (canvas) => {
         const r = canvas.getBoundingClientRect();
         return {x: r.x, y: r.y, width: r.width, height: r.height};
     });
+    box.scale = scale;
     const png = await page.screenshot({clip: box, type: 'png', encoding: 'base64'});
     fs.writeFileSync(path.join(workDir, name + '.png'), Buffer.from(png, 'base64'));
     const rgba = await page.evaluate(async (data) => {
@@ -162,8 +164,14 @@ function meanBrightness(shot) {
     return sum / (shot.width * shot.height);
 }
 
+// Looked at on a picture at a quarter of the size: the splash moves on by itself
+// after three seconds, so each look has to be quick.
+const SPLASH_SCALE = 0.25;
+
 function splashShown(shot) {
-    if (matchColour(shot, PROMPT_AREA, PROMPTS[0].rgb, 0.06).count > 100) {
+    const s = SPLASH_SCALE;
+    const area = {x: 0, y: Math.round(PROMPT_AREA.y * s), w: shot.width, h: shot.height - Math.round(PROMPT_AREA.y * s)};
+    if (matchColour(shot, area, PROMPTS[0].rgb, 0.1).count > 100 * s * s) {
         throw new Error('the splash screen was never seen: the title\'s prompts showed first');
     }
     const brightness = meanBrightness(shot);
@@ -232,14 +240,14 @@ const problems = [];
 const started = Date.now();
 const log = (text) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)}s] ${text}`);
 
-async function expect(page, name, check, what) {
+async function expect(page, name, check, what, scale = 1) {
     const end = Date.now() + STAGE_TIMEOUT_MS;
     let why = 'nothing seen yet';
     for (;;) {
         if (problems.length > 0) {
             throw new Error(`the page reported an error while waiting for ${what}: ${problems[0]}`);
         }
-        why = check(await grab(page, name));
+        why = check(await grab(page, name, scale));
         if (why === null) {
             log(`seen: ${what}`);
             return;
@@ -323,9 +331,10 @@ async function play(page, url) {
     if (box.width !== SCREEN_W || box.height !== SCREEN_H || box.y !== Math.round(box.y)) {
         throw new Error(`expected the canvas at 1024x768 on whole pixels, seen ${JSON.stringify(box)}`);
     }
-    await expect(page, 'splash', splashShown, 'the splash screen');
+    await expect(page, 'splash', splashShown, 'the splash screen', SPLASH_SCALE);
     const splashMs = Date.now() - loadStart;
-    await page.keyboard.press('Space');
+    // The splash goes on to the title by itself; a key pressed just as it does
+    // would start a game instead.
     await expect(page, 'title', titleShown, 'the title screen\'s prompts');
     const titleMs = Date.now() - loadStart;
     await page.keyboard.press('Space');
