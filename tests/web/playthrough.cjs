@@ -40,7 +40,9 @@ const TYPES = {
     '.data': 'application/octet-stream',
 };
 
-function serve(root) {
+// Serves root; with broken (a byte range of brindlewick.data), those bytes go out as
+// zeros, as a damaged file in Data/ would be.
+function serve(root, broken = null) {
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         const name = url.pathname === '/' ? 'index.html' : path.normalize(url.pathname).slice(1);
@@ -50,6 +52,12 @@ function serve(root) {
             return;
         }
         response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+        if (broken && name === 'brindlewick.data') {
+            const bytes = fs.readFileSync(file);
+            bytes.fill(0, broken.start, broken.end);
+            response.end(bytes);
+            return;
+        }
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -363,6 +371,43 @@ async function play(page, url) {
     console.log(`figures: page load to splash ${splashMs} ms, to title ${titleMs} ms (headless, polling screenshots)`);
 }
 
+// Where a file of Data/ lies in the packed data, as the program's loader lists it.
+function packedRange(root, dataPath) {
+    const script = fs.readFileSync(path.join(root, 'brindlewick.js'), 'utf8');
+    const entry = new RegExp(`"filename":"/${dataPath}","start":(\\d+),"end":(\\d+)`).exec(script);
+    if (!entry) {
+        throw new Error(`/${dataPath} is not in the packed data`);
+    }
+    return {start: Number(entry[1]), end: Number(entry[2])};
+}
+
+// A shared picture that cannot be read ends the game with its message, on the page.
+async function brokenPicture(browser, root) {
+    const server = await serve(root, packedRange(root, 'Data/Images/background.png'));
+    try {
+        const page = await browser.newPage();
+        const pageProblems = [];
+        page.on('pageerror', (error) => pageProblems.push(`uncaught: ${error.message}`));
+        await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'});
+        await page.click('#start');
+        await waitFor(page, 'the message of a broken picture on the page',
+                      () => !document.getElementById('message').hidden);
+        const text = await page.$eval('#message-text', (element) => element.textContent);
+        if (!/^Error loading image \S*background\.png$/.test(text)) {
+            throw new Error(`expected "Error loading image ...background.png" on the page, seen "${text}"`);
+        }
+        const thanksShown = await page.$eval('#thanks', (element) => !element.hidden);
+        if (thanksShown || pageProblems.length > 0) {
+            throw new Error(`a broken picture: ${thanksShown ? 'the closing screen showed' : pageProblems[0]}`);
+        }
+        await page.screenshot({path: path.join(workDir, 'broken-picture.png')});
+        await page.close();
+    } finally {
+        server.closeAllConnections();
+        await new Promise((resolve) => server.close(resolve));
+    }
+}
+
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
@@ -408,6 +453,8 @@ async function main() {
         if (problems.length > 0) {
             throw new Error(problems.join('\n'));
         }
+        await page.close();
+        await brokenPicture(browser, root);
     } finally {
         if (browser) {
             const process = browser.process();
@@ -421,7 +468,8 @@ async function main() {
             await new Promise((resolve) => server.close(resolve));
         }
     }
-    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, sound, Esc to the closing screen');
+    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, sound, ' +
+                'Esc to the closing screen, a broken picture\'s message on the page');
 }
 
 main().catch((error) => {
