@@ -17,6 +17,11 @@ void TFramePacer::SetRate(int hertz) {
 }
 
 void TFramePacer::Wait() {
+#ifdef __EMSCRIPTEN__
+    // In a browser each frame is an animation frame the browser paces itself:
+    // waiting here would only stall the page.
+    return;
+#endif
     const TClock::time_point now = now_();
     if (due_ > now) {
         sleepUntil_(due_);
