@@ -1,5 +1,14 @@
 #include "platform/video/TXDisplayGuard.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A page has no X server: there is nothing to guard.
+void TXDisplayGuard::Install() {}
+void TXDisplayGuard::BeginOpening() {}
+void TXDisplayGuard::EndOpening(SDL_Window*) {}
+
+#else
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -67,3 +76,5 @@ void TXDisplayGuard::EndOpening(SDL_Window* window) {
     }
     opening = false;
 }
+
+#endif
