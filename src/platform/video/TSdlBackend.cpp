@@ -299,7 +299,10 @@ void TSdlBackend::Present(int sync) {
         // something to happen rather than spin. The event stays queued for
         // the next look at the input.
         ++idleFrames_;
+#ifndef __EMSCRIPTEN__
+        // A hidden tab gets no animation frames: the browser does the waiting.
         SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS);
+#endif
         return;
     }
     SDL_GL_SwapWindow(window_.get());
@@ -425,6 +428,11 @@ int64_t TSdlBackend::Now() {
 }
 
 void TSdlBackend::Sleep(int ms) {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: a pause here would only stall the page.
+    static_cast<void>(ms);
+    return;
+#endif
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
