@@ -22,7 +22,7 @@ pkg_check_modules(BRINDLEWICK_WEB_LIBS REQUIRED IMPORTED_TARGET
 add_library(brindlewick_web_libs INTERFACE)
 target_link_libraries(brindlewick_web_libs INTERFACE PkgConfig::BRINDLEWICK_WEB_LIBS)
 target_include_directories(brindlewick_web_libs INTERFACE
-                           ${CMAKE_SOURCE_DIR}/src/platform/web/include)
+                           ${CMAKE_SOURCE_DIR}/cmake/web-include)
 # Emscripten's CMake looks for libraries in its own root only, so the libraries
 # pkg-config names are found through their folder.
 target_link_directories(brindlewick_web_libs INTERFACE ${BRINDLEWICK_WEB_DEPS}/lib)

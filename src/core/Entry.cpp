@@ -16,9 +16,6 @@
 #include "platform/Random.h"
 #include "screens/TIntroScreen.h"
 #include "screens/TTitleScreen.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/TWebPage.h"
-#endif
 
 namespace {
 constexpr int KEY_X = 88;
@@ -165,7 +162,7 @@ bool MainLoopPass() {
 int RunMainLoop() {
 #ifdef __EMSCRIPTEN__
     // In a browser the page owns the loop: one pass per animation frame.
-    TWebPage::RunEachFrame([] { return !QuitChordPressed() && MainLoopPass(); });
+    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); });
 #endif
     while (!QuitChordPressed()) {
         if (!MainLoopPass()) {

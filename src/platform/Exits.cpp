@@ -59,3 +59,9 @@ void RuntimeError(const std::string& text) {
 void End() {
     EndNow(EXIT_SUCCESS);
 }
+
+#ifdef __EMSCRIPTEN__
+void RunEachAnimationFrame(bool (*pass)()) {
+    TWebPage::RunEachFrame(pass);
+}
+#endif

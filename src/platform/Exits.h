@@ -12,3 +12,10 @@ int Notify(const std::string& text, int serious = 0);
 // Ends the program at once with status 0; output is flushed, nothing else is
 // released or torn down first.
 [[noreturn]] void End();
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: pass runs once per animation frame
+// until it returns false, and the game then ends on the page. Does not come
+// back.
+[[noreturn]] void RunEachAnimationFrame(bool (*pass)());
+#endif
