@@ -41,24 +41,14 @@ fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
+    # Node from another origin brings npm with it, and serves as well as Debian's.
+    if { [ "$package" = nodejs ] && command -v node >/dev/null 2>&1; } ||
+        { [ "$package" = npm ] && command -v npm >/dev/null 2>&1; }; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
-done
-# Node from another origin brings npm with it.
-if command -v npm >/dev/null 2>&1; then
-    missing=("${missing[@]/npm/}")
-fi
-filtered=()
-for package in "${missing[@]}"; do
-    [ -n "$package" ] && filtered+=("$package")
-done
-if command -v node >/dev/null 2>&1; then
-    filtered=("${filtered[@]/nodejs/}")
-fi
-missing=()
-for package in "${filtered[@]}"; do
-    [ -n "$package" ] && missing+=("$package")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
