@@ -1,5 +1,12 @@
 #include "platform/TSignalExit.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A page gets no signals and forks nothing: the browser's tab ends it.
+void TSignalExit::Install() {}
+
+#else
+
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -44,3 +51,5 @@ void TSignalExit::Install() {
         pthread_atfork(nullptr, nullptr, FollowTheGame);
     }
 }
+
+#endif
