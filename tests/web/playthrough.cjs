@@ -1,8 +1,10 @@
 // Plays the web build in the machine's own Chromium, headless with software WebGL 2,
 // and checks what the page shows and plays: the splash, the title's three prompts, the
-// instructions, the HUD's bars and the health bar, sound from the Web Audio context
-// while playing, Esc back to the title and Esc on the title to the closing screen. Any
-// error in the page's console fails the run.
+// instructions, the HUD's bars and the health bar, a game pad through the browser's
+// gamepad support, sound from the Web Audio context while playing, Esc back to the
+// title, a second game in which the ship sits under fire until the game is over, the
+// game-over screen, and Esc on the title to the closing screen. Ctrl+F asks for full
+// screen. Any error in the page's console fails the run.
 //
 // Usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR
 //   WEB_DIR      build/web, as scripts/web.sh makes it
@@ -14,53 +16,33 @@
 'use strict';
 
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
-const {createRequire} = require('node:module');
+const chromium = require('./chromium.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
     console.error('usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR');
     process.exit(2);
 }
-const puppeteer = createRequire(path.join(path.resolve(modulesDir), 'package.json'))('puppeteer-core');
 
 const STAGE_TIMEOUT_MS = Number(process.env.STAGE_TIMEOUT_MS || 60000);
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+// A ship that never moves is shot down or runs out of time (a minute, then ten seconds
+// for each life after the first): game over comes within some ninety seconds of play.
+const GAME_OVER_TIMEOUT_MS = Number(process.env.GAME_OVER_TIMEOUT_MS || 240000);
 const SCREEN_W = 1024;
 const SCREEN_H = 768;
 
 // --- Serving build/web on the loopback address ------------------------------------------
 
-const TYPES = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.css': 'text/css',
-    '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream',
-};
-
 // Serves root; with broken (a byte range of brindlewick.data), those bytes go out as
 // zeros, as a damaged file in Data/ would be.
 function serve(root, broken = null) {
-    const server = http.createServer((request, response) => {
-        const url = new URL(request.url, 'http://127.0.0.1');
-        const name = url.pathname === '/' ? 'index.html' : path.normalize(url.pathname).slice(1);
-        const file = path.join(root, name);
-        if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-        if (broken && name === 'brindlewick.data') {
-            const bytes = fs.readFileSync(file);
+    return chromium.serve(root, broken && ((name, bytes) => {
+        if (name === 'brindlewick.data') {
             bytes.fill(0, broken.start, broken.end);
-            response.end(bytes);
-            return;
         }
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+        return bytes;
+    }));
 }
 
 // --- Looking at the picture ---------------------------------------------------------------
@@ -242,14 +224,44 @@ function levelWithFullHealth(shot) {
     return barsDark(shot) || healthBarFull(shot);
 }
 
+// The game-over screen: "Game Over" in (255,50,50) at full size from row 84 (the middle
+// of the screen less 300), "Press <Space> to Continue" in yellow at half size from row
+// 700, both centred, on the screen's dark red.
+const GAME_OVER_TEXTS = [
+    {text: 'Game Over', top: 84, height: 2 * TEXT_HEIGHT, rgb: [255, 50, 50], least: 1500},
+    {text: 'Press <Space> to Continue', top: 700, height: TEXT_HEIGHT, rgb: [255, 255, 0], least: 500},
+];
+
+function gameOverShown(shot) {
+    for (const text of GAME_OVER_TEXTS) {
+        const m = matchColour(shot, {x: 0, y: 0, w: SCREEN_W, h: SCREEN_H}, text.rgb, 0.06);
+        if (m.count < text.least) {
+            return `"${text.text}": expected at least ${text.least} pixels of (${text.rgb}), seen ${m.count}`;
+        }
+        if (m.top < text.top || m.bottom > text.top + text.height) {
+            return `"${text.text}": expected only on rows ${text.top}..${text.top + text.height}, seen on ${m.top}..${m.bottom}`;
+        }
+        if (Math.abs(m.left + m.right + 1 - SCREEN_W) > 2 * CENTRE_SLACK) {
+            return `"${text.text}": expected centred on x ${SCREEN_W / 2}, seen on x ${m.left}..${m.right}`;
+        }
+    }
+    // Between the texts' rows, nothing of the HUD's or the level's: no red above
+    // the screen's own dark red (50,0,0) with the picture faintly over it.
+    const corner = pixel(shot, 2, 2);
+    if (corner[0] < 30 || corner[1] > 90 || corner[2] > 90) {
+        return `expected the game-over screen's dark red in the corner, seen (${corner})`;
+    }
+    return null;
+}
+
 // --- The run ----------------------------------------------------------------------------
 
 const problems = [];
 const started = Date.now();
 const log = (text) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)}s] ${text}`);
 
-async function expect(page, name, check, what, scale = 1) {
-    const end = Date.now() + STAGE_TIMEOUT_MS;
+async function expect(page, name, check, what, scale = 1, timeout = STAGE_TIMEOUT_MS) {
+    const end = Date.now() + timeout;
     let why = 'nothing seen yet';
     for (;;) {
         if (problems.length > 0) {
@@ -261,7 +273,11 @@ async function expect(page, name, check, what, scale = 1) {
             return;
         }
         if (Date.now() > end) {
-            throw new Error(`${what} not seen after ${STAGE_TIMEOUT_MS / 1000}s: ${why} (screenshot ${name}.png)`);
+            throw new Error(`${what} not seen after ${timeout / 1000}s: ${why} (screenshot ${name}.png)`);
+        }
+        if (timeout > STAGE_TIMEOUT_MS) {
+            // A long wait looks less often, leaving the machine to the game.
+            await frames(page, 30);
         }
     }
 }
@@ -320,13 +336,41 @@ function soundHeard() {
     });
 }
 
+// A game pad in the standard layout, as the browser's gamepad support reports one. It is
+// there before the game starts; press() and release() change its buttons.
+function fakePad() {
+    const pad = {
+        id: 'Brindlewick test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+    };
+    const set = (button, down) => {
+        pad.buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+        pad.timestamp += 1;
+    };
+    window.testPad = {press: (button) => set(button, true), release: (button) => set(button, false)};
+    navigator.getGamepads = () => [pad];
+}
+
+// Buttons of the standard layout.
+const PAD_A = 0;
+const PAD_START = 9;
+const PAD_LEFT = 14;
+
+async function holdPad(page, button, count) {
+    await page.evaluate((b) => window.testPad.press(b), button);
+    await frames(page, count);
+    await page.evaluate((b) => window.testPad.release(b), button);
+    await frames(page, 2);
+}
+
 async function play(page, url) {
     // A viewport whose stage fits the picture at exactly one screen pixel per game
     // pixel, the controls below it.
     await page.setViewport({width: SCREEN_W, height: 900, deviceScaleFactor: 1});
     await page.evaluateOnNewDocument(tapSound);
+    await page.evaluateOnNewDocument(fakePad);
     await page.goto(url, {waitUntil: 'load'});
-    const loadStart = Date.now();
     await waitFor(page, 'the start prompt', () => !document.getElementById('prompt').hidden);
     await page.click('#start');
     await waitFor(page, 'the game running', () => document.getElementById('start').hidden);
@@ -340,13 +384,16 @@ async function play(page, url) {
         throw new Error(`expected the canvas at 1024x768 on whole pixels, seen ${JSON.stringify(box)}`);
     }
     await expect(page, 'splash', splashShown, 'the splash screen', SPLASH_SCALE);
-    const splashMs = Date.now() - loadStart;
+    // Since the page began to load, on the page's own clock.
+    const sinceNavigation = () => page.evaluate(() => Math.round(performance.now()));
+    const splashMs = await sinceNavigation();
     // The splash goes on to the title by itself; a key pressed just as it does
     // would start a game instead.
     await expect(page, 'title', titleShown, 'the title screen\'s prompts');
-    const titleMs = Date.now() - loadStart;
-    await page.keyboard.press('Space');
-    await expect(page, 'instructions', instructionsShown, 'the instructions screen');
+    const titleMs = await sinceNavigation();
+    // The pad's Start is Space: on through the instructions into the level.
+    await holdPad(page, PAD_START, 3);
+    await expect(page, 'instructions', instructionsShown, 'the instructions screen after the pad\'s Start');
     await page.keyboard.press('Space');
     await expect(page, 'level', levelWithFullHealth, 'the level\'s HUD at full health');
 
@@ -356,11 +403,35 @@ async function play(page, url) {
     await hold(page, 'ArrowUp', 10);
     await hold(page, 'ArrowDown', 10);
     await page.keyboard.up('z');
+    // The pad's d-pad steers and A fires, as on the desktop.
+    await page.evaluate((b) => window.testPad.press(b), PAD_A);
+    await holdPad(page, PAD_LEFT, 20);
+    await page.evaluate((b) => window.testPad.release(b), PAD_A);
     await expect(page, 'level-played', barsDark, 'the HUD\'s dark bars after flying and firing');
     await waitFor(page, 'a running sound context playing sound', soundHeard);
 
+    // Ctrl+F asks the browser for full screen; again, and the tab is back.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('f');
+    await page.keyboard.up('Control');
+    await waitFor(page, 'full screen after Ctrl+F', () => document.fullscreenElement !== null);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('f');
+    await page.keyboard.up('Control');
+    await waitFor(page, 'the tab again after a second Ctrl+F', () => document.fullscreenElement === null);
+
     await page.keyboard.press('Escape');
     await expect(page, 'title-again', titleShown, 'the title screen after Esc in the level');
+
+    // A second game, the ship left where it starts under the aliens' fire until
+    // its lives are gone.
+    await page.keyboard.press('Space');
+    await expect(page, 'instructions-again', instructionsShown, 'the instructions screen again');
+    await page.keyboard.press('Space');
+    await expect(page, 'level-again', levelWithFullHealth, 'the second game\'s HUD at full health');
+    await expect(page, 'game-over', gameOverShown, 'the game-over screen', 1, GAME_OVER_TIMEOUT_MS);
+    await page.keyboard.press('Space');
+    await expect(page, 'title-after-game-over', titleShown, 'the title screen after the game-over screen');
     await page.keyboard.press('Escape');
     await waitFor(page, 'the closing screen after Esc on the title',
                   () => !document.getElementById('thanks').hidden);
@@ -368,7 +439,8 @@ async function play(page, url) {
     await page.click('#again');
     await waitFor(page, 'the start prompt again after "Play again"',
                   () => !document.getElementById('start').hidden && !document.getElementById('prompt').hidden);
-    console.log(`figures: page load to splash ${splashMs} ms, to title ${titleMs} ms (headless, polling screenshots)`);
+    console.log(`figures: page load to splash ${splashMs} ms, to title ${titleMs} ms ` +
+                '(headless, as soon as a screenshot shows it)');
 }
 
 // Where a file of Data/ lies in the packed data, as the program's loader lists it.
@@ -403,8 +475,7 @@ async function brokenPicture(browser, root) {
         await page.screenshot({path: path.join(workDir, 'broken-picture.png')});
         await page.close();
     } finally {
-        server.closeAllConnections();
-        await new Promise((resolve) => server.close(resolve));
+        await chromium.stopServing(server);
     }
 }
 
@@ -423,19 +494,7 @@ async function main() {
         server = await serve(root);
         const url = `http://127.0.0.1:${server.address().port}/`;
         log(`serving ${root} at ${url}`);
-        browser = await puppeteer.launch({
-            executablePath: CHROMIUM,
-            ignoreDefaultArgs: true,
-            pipe: true,
-            args: [
-                '--headless', '--no-sandbox', '--disable-gpu',
-                // WebGL 2 in software.
-                '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--mute-audio',
-                `--user-data-dir=${path.join(workDir, 'profile')}`, 'about:blank',
-            ],
-        });
+        browser = await chromium.launch(modulesDir, path.join(workDir, 'profile'));
         const page = await browser.newPage();
         page.on('console', (message) => {
             if (message.type() === 'error') {
@@ -457,19 +516,14 @@ async function main() {
         await brokenPicture(browser, root);
     } finally {
         if (browser) {
-            const process = browser.process();
-            await Promise.race([browser.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);
-            if (process && process.exitCode === null) {
-                process.kill('SIGKILL');
-            }
+            await chromium.close(browser);
         }
         if (server) {
-            server.closeAllConnections();
-            await new Promise((resolve) => server.close(resolve));
+            await chromium.stopServing(server);
         }
     }
-    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, sound, ' +
-                'Esc to the closing screen, a broken picture\'s message on the page');
+    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, game pad, sound, ' +
+                'full screen, game over, Esc to the closing screen, a broken picture\'s message on the page');
 }
 
 main().catch((error) => {
