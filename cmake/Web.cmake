@@ -56,3 +56,24 @@ function(brindlewick_web_page target)
     file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${BRINDLEWICK_WEB_DATA}/*)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
 endfunction()
+
+# The crowded frame of the desktop benchmarks, drawn in a browser (bench/web/run.sh):
+# built only when asked for, into web-bench/ of the build folder, never into the page.
+function(brindlewick_web_bench)
+    set(output ${CMAKE_BINARY_DIR}/web-bench)
+    add_executable(brindlewick_crowded EXCLUDE_FROM_ALL
+                   ${CMAKE_SOURCE_DIR}/bench/web/CrowdedFrames.cpp
+                   ${CMAKE_SOURCE_DIR}/bench/CrowdedScene.cpp)
+    target_include_directories(brindlewick_crowded PRIVATE ${CMAKE_SOURCE_DIR}/bench
+                                                           ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(brindlewick_crowded PRIVATE brindlewick_core)
+    set_target_properties(brindlewick_crowded PROPERTIES SUFFIX ".js"
+                                                         RUNTIME_OUTPUT_DIRECTORY ${output})
+    target_link_options(brindlewick_crowded PRIVATE
+        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web
+        "--preload-file=${BRINDLEWICK_WEB_DATA}@/Data")
+    add_custom_command(TARGET brindlewick_crowded POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E copy
+                               ${CMAKE_SOURCE_DIR}/bench/web/index.html ${output}/index.html)
+endfunction()
