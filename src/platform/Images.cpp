@@ -53,7 +53,8 @@ int UnlockImage(const TImagePtr& image, int) {
 }
 
 int PrepareImageCell(const TImagePtr& image, int cell) {
-    if (image && image->Cell(cell)) {
+    // Asking for the pixels would make again those the image let go of.
+    if (image && cell >= 0 && cell < image->CellCount()) {
         TPlatform::Instance().Backend().Prepare(*image, cell);
     }
     return 0;

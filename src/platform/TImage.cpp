@@ -48,9 +48,14 @@ bool TImage::Holds(int index) const {
     return index >= 0 && index < CellCount() && cells_[static_cast<size_t>(index)] != nullptr;
 }
 
+bool TImage::HoldsAll() const {
+    return std::all_of(cells_.begin(), cells_.end(),
+                       [](const auto& cell) { return cell != nullptr; });
+}
+
 bool TImage::KeepAll() {
     Remake();
-    if (std::any_of(cells_.begin(), cells_.end(), [](const auto& cell) { return !cell; })) {
+    if (!HoldsAll()) {
         return false; // memory ran out remaking them
     }
     // The source no longer makes these pixels once they change.
@@ -59,7 +64,7 @@ bool TImage::KeepAll() {
 }
 
 void TImage::Remake() const {
-    if (std::none_of(cells_.begin(), cells_.end(), [](const auto& cell) { return !cell; })) {
+    if (HoldsAll()) {
         return;
     }
     auto made = source_ ? source_() : std::vector<TPixmapPtr>{};

@@ -52,6 +52,7 @@ public:
     std::shared_ptr<TObject> backendData;
 
 private:
+    bool HoldsAll() const;
     void Remake() const;
     // Remakes every cell let go and keeps them all from now on; false when
     // they cannot be remade.

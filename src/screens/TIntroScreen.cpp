@@ -29,7 +29,12 @@ int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
     splash = LoadScreenPicture(PicturePath());
     if (!loadStep_) {
-        ReadyTitleForDrawing();
+        // The title's lettering, backdrop and every frame of its logo are made
+        // ready before the splash's first frame, so the title comes up in one
+        // ordinary frame however early the splash is skipped. Start-up has the
+        // time to spare; a screen change does not.
+        while (!ReadyStep()) {
+        }
         titleReady_ = true;
     }
     introSound = game->LoadGameSound("splashsound.wav", 0);
@@ -60,10 +65,9 @@ int TIntroScreen::Logic() {
 
 bool TIntroScreen::ReadyStep() {
     if (loadStep_) {
-        if (!loadStep_()) {
-            return false;
+        if (loadStep_()) {
+            loadStep_ = nullptr;
         }
-        loadStep_ = nullptr;
         return false;
     }
     if (!fontReady_) {
@@ -93,17 +97,6 @@ int TIntroScreen::Draw() {
     SetAlpha(1.0f);
     firstFrameShown_ = true;
     return 0;
-}
-
-// The title's lettering, backdrop and every frame of its logo are made ready
-// for drawing before the splash's first frame, so the title comes up in one
-// ordinary frame however early the splash is skipped. Start-up has the time
-// to spare; a screen change does not.
-void TIntroScreen::ReadyTitleForDrawing() {
-    PrepareImageFont(mainFont);
-    for (const auto& [image, cell] : TTitleScreen::PictureCells()) {
-        PrepareImageCell(image, cell);
-    }
 }
 
 int TIntroScreen::NextScreen() {

@@ -36,7 +36,6 @@ public:
     virtual int NextScreen();
 
 private:
-    static void ReadyTitleForDrawing();
     // One piece of the loading and readying; true once the title is ready.
     bool ReadyStep();
 
