@@ -4,6 +4,7 @@
 
 #include "core/Entry.h"
 #include "platform/Exits.h"
+#include "platform/THeapArenas.h"
 #include "platform/TPlatform.h"
 #include "platform/TSignalExit.h"
 #include "platform/media/TDataFolder.h"
@@ -15,6 +16,7 @@
 
 int main(int, char** argv) {
     TSignalExit::Install();
+    THeapArenas::Share();
     // Data/ lies beside the executable, or in the installed share folder;
     // either way the game runs from the folder that holds it, wherever it is
     // started from.

@@ -99,6 +99,10 @@ launch_small_address_space() {
     ulimit -v 500000
     launch_plain "$@"
 }
+launch_tiny_address_space() {
+    ulimit -v 250000
+    launch_plain "$@"
+}
 
 # --- Moments to wait for --------------------------------------------------------
 
