@@ -277,6 +277,7 @@ void TSdlBackend::Present(int sync) {
     // comes back shows the last picture drawn; the one after it is new.
     const bool drawn = !hidden_;
     hidden_ = Idle();
+    pumpedThisFrame_ = false;
     if (drawn && !hidden_ && CanRest(sync, drawableWidth, drawableHeight)) {
         // The window still shows this very picture: nothing to draw or swap.
         memo_.Clear();
@@ -327,8 +328,16 @@ void TSdlBackend::PumpEvents(TInputState& input) {
     if (!videoReady_) {
         return;
     }
+    // Every look at the input asks the system for news, so a key or a pad
+    // reads as it is at that moment. While the window is hidden nobody can
+    // press a key in it, and the game's many looks a frame would be most of
+    // what it costs: it asks once a frame then. Queued events are always read.
+    if (!hidden_ || !pumpedThisFrame_) {
+        SDL_PumpEvents();
+        pumpedThisFrame_ = true;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Translate(event, input);
     }
 }

@@ -89,6 +89,7 @@ private:
     std::vector<std::unique_ptr<TGameController>> pads_;
     int idleFrames_ = 0;
     bool hidden_ = false; // the frame being drawn will not be seen
+    bool pumpedThisFrame_ = false;
     std::unique_ptr<SDL_Window, TWindowCloser> window_;
     std::unique_ptr<TGlContext> context_;
     std::unique_ptr<TGlRenderer> renderer_;

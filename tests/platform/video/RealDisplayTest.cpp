@@ -542,6 +542,23 @@ TEST_F(RealDisplayTest, APadPluggedInDuringPlayPressesKeysUntilUnplugged) {
     EXPECT_EQ(backend->OpenPads(), 0);
 }
 
+// A hidden window asks the system for news once a frame, not at every look.
+TEST_F(RealDisplayTest, APadUsedWhileTheWindowIsHiddenReachesTheGameByTheNextFrame) {
+    TVirtualPad pad;
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    EXPECT_EQ(KeyDown(90), 0); // takes in the news of the pad
+    SDL_HideWindow(backend->Window());
+    Flip(1);
+    ASSERT_EQ(backend->IdleFrames(), 1);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Flip(1);
+    EXPECT_EQ(KeyHit(90), 1);
+    EXPECT_EQ(KeyDown(90), 1);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    Flip(1);
+    EXPECT_EQ(KeyDown(90), 0);
+}
+
 TEST_F(RealDisplayTest, APadPluggedInBeforeTheStartIsOpenedWithTheDisplay) {
     TVirtualPad pad;
     ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
