@@ -72,10 +72,11 @@ TImageLoad LoadOf(const SharedImage& image) {
     return {imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS};
 }
 
-// The pictures needed once the splash shows, in the order they are needed:
-// the title's, then those every screen draws from.
-std::vector<TImageLoad> PicturesAfterTheSplash() {
-    std::vector<TImageLoad> loads{{TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+// The pictures of start-up in the order they are needed: the splash's, the
+// title's, then those every screen draws from.
+std::vector<TImageLoad> StartUpPictures() {
+    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
+                                  {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
@@ -101,10 +102,6 @@ int StartUp() {
     game = TGame::Create();
     renderer = std::make_shared<TRenderer>();
     imageBank = TImageBank::Create(game->imagePath);
-    // The splash's picture decodes on a worker while the display and the sound
-    // device open; the rest waits for the splash to show, so the first frame
-    // does not share the machine with pictures it has no use for.
-    PreloadImages({{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}});
     SeedRnd(MilliSecs());
     game->testMode = 0;
     game->debugPanelY = 100;
@@ -130,7 +127,9 @@ std::function<bool()> LoadDataInSteps() {
     auto loaded = std::make_shared<int>(-1);
     return [loaded] {
         if (*loaded < 0) {
-            PreloadImages(PicturesAfterTheSplash());
+            // Pictures decode on workers once the splash's first frame is up,
+            // black as it fades in: that frame shares the machine with none.
+            PreloadImages(StartUpPictures());
             LoadFont();
             *loaded = 0;
             return false;

@@ -27,8 +27,8 @@ std::string TIntroScreen::PicturePath() {
 
 int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
-    splash = LoadScreenPicture(PicturePath());
     if (!loadStep_) {
+        TakeSplashWhenReady();
         // The title's lettering, backdrop and every frame of its logo are made
         // ready before the splash's first frame, so the title comes up in one
         // ordinary frame however early the splash is skipped. Start-up has the
@@ -52,8 +52,12 @@ int TIntroScreen::Logic() {
     if (KeyHit(Key::SPACE) || KeyHit(Key::ENTER) || ccMouseHit()) {
         skipAsked_ = true;
     }
-    if (!titleReady_ && firstFrameShown_) {
-        titleReady_ = ReadyStep();
+    if (firstFrameShown_) {
+        // The first step starts the loading, the splash's picture with it.
+        if (!titleReady_) {
+            titleReady_ = ReadyStep();
+        }
+        TakeSplashWhenReady();
     }
     // Faded out and not yet ready (a slow machine), the splash waits in black.
     counter = std::min(counter + 1, LENGTH);
@@ -61,6 +65,14 @@ int TIntroScreen::Logic() {
         NextScreen();
     }
     return 0;
+}
+
+void TIntroScreen::TakeSplashWhenReady() {
+    if (splashTaken_ || (loadStep_ && !ScreenPictureReady(PicturePath()))) {
+        return;
+    }
+    splash = LoadScreenPicture(PicturePath());
+    splashTaken_ = true;
 }
 
 bool TIntroScreen::ReadyStep() {

@@ -22,12 +22,14 @@ public:
     // call; true once it is all loaded.
     using TLoadStep = std::function<bool()>;
 
-    // Without loadStep everything the title draws is made ready before the
-    // splash's first frame. With it, the first frame comes first: the data is
-    // loaded and the title made ready a piece per step after it, and the
-    // splash goes on (skipped or at its end) only once all is ready.
+    // Without loadStep the splash's picture and everything the title draws
+    // are made ready before the splash's first frame. With it, the first frame
+    // comes first: it is black anyway, as the splash fades in from nothing, so
+    // the splash's picture is taken on the first step after it that finds it
+    // decoded. The data is loaded and the title made ready a piece per step,
+    // and the splash goes on (skipped or at its end) only once all is ready.
     static std::shared_ptr<TIntroScreen> Create(TLoadStep loadStep = nullptr);
-    // The screen's own picture, decoded ahead of time at start-up.
+    // The screen's own picture, decoded ahead of time by start-up's loading.
     static std::string PicturePath();
 
     int Draw() override;
@@ -38,9 +40,12 @@ public:
 private:
     // One piece of the loading and readying; true once the title is ready.
     bool ReadyStep();
+    // Takes the splash's picture once it is decoded.
+    void TakeSplashWhenReady();
 
     TLoadStep loadStep_;
     bool firstFrameShown_ = false;
+    bool splashTaken_ = false;
     bool titleReady_ = false;
     bool skipAsked_ = false;
     bool fontReady_ = false;

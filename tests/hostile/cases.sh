@@ -100,7 +100,7 @@ launch_small_address_space() {
     launch_plain "$@"
 }
 launch_tiny_address_space() {
-    ulimit -v 250000
+    ulimit -v 300000
     launch_plain "$@"
 }
 

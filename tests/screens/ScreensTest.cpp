@@ -166,8 +166,11 @@ TEST_F(ScreensTest, WithDataToLoadTheSplashShowsFirstAndHoldsASkipUntilTheTitleI
     EXPECT_EQ(loadCalls, 0);
     EXPECT_EQ(backend.Prepared().size(), cellsBefore);
     EXPECT_EQ(Current(), "Intro");
+    EXPECT_EQ(intro->splash, nullptr) << "the first frame, black, waits for no picture";
 
     intro->Draw();
+    Step();
+    EXPECT_NE(intro->splash, nullptr) << "taken on the first step after the first frame";
     size_t prepared = backend.Prepared().size();
     int steps = 0;
     while (Current() == "Intro" && steps < 1000) {

@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
+#endif
+
 unsigned TGlContext::current_ = 0;
 unsigned TGlContext::lastGeneration_ = 0;
 int TGlContext::maxTextureSize_ = 0;
@@ -20,6 +24,20 @@ void TGlContext::RequestAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+std::string TGlContext::AddressSpaceShortfall() {
+#ifndef __EMSCRIPTEN__
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur < static_cast<rlim_t>(NEEDED_ADDRESS_SPACE)) {
+        constexpr rlim_t MB = 1 << 20;
+        return "only " + std::to_string(limit.rlim_cur / MB) +
+               " MB of address space is allowed (ulimit -v); OpenGL needs " +
+               std::to_string(NEEDED_ADDRESS_SPACE / MB) + " MB";
+    }
+#endif
+    return {};
 }
 
 TGlContext::TGlContext(SDL_Window* window) {

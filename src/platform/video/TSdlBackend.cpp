@@ -152,6 +152,10 @@ bool TSdlBackend::OpenDisplay(int width, int height, int depth, int) {
     if (!InitVideo()) {
         return false;
     }
+    lastError_ = TGlContext::AddressSpaceShortfall();
+    if (!lastError_.empty()) {
+        return false;
+    }
     TXDisplayGuard::BeginOpening();
     const bool opened = OpenWindow(width, height, depth);
     TXDisplayGuard::EndOpening(window_.get());
