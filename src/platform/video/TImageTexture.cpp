@@ -151,7 +151,7 @@ const TTextureRegion* TImageTexture::Cell(TImage& image, int index) {
     return &region;
 }
 
-std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
+std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(TImage& image) {
     const int count = image.CellCount();
     const int paddedWidth = image.Width() + 2;
     const int paddedHeight = image.Height() + 2;
@@ -181,6 +181,13 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(const TImage& image) {
                               static_cast<float>(place.y + 1 + image.Height()) / h};
         Describe(region, cell, true);
         cells.push_back(region);
+    }
+    // The pages hold every pixel as it is: a picture made from a file need
+    // not keep a second copy either (it is made again if ever asked for).
+    for (int i = 0; i < count; ++i) {
+        if (image.ReleaseCell(i)) {
+            releasedBytes_ += static_cast<size_t>(image.Width()) * image.Height() * 4;
+        }
     }
     return std::make_shared<TImageTexture>(TGlContext::Current(), image.version, TPages{},
                                            std::move(cells));

@@ -66,7 +66,7 @@ public:
 private:
     // The cells on the shared pages of small images; null when the image is
     // too large or the pages are full.
-    static std::shared_ptr<TImageTexture> BuildPacked(const TImage& image);
+    static std::shared_ptr<TImageTexture> BuildPacked(TImage& image);
     // Room for the cells of a large image, each uploaded when first drawn.
     static std::shared_ptr<TImageTexture> BuildOwn(const TImage& image);
     TTextureRegion OwnTexture(const TPixmap& cell) const;

@@ -277,58 +277,70 @@ TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
 // the display; anything that asks for the pixels, and a display opened
 // again, gets exactly the file's pixels back, and pixels handed out to be
 // changed are kept from then on.
-TEST_F(RealDisplayTest, ALargeLoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
-    constexpr int SIDE = 520; // too large to share a page
-    std::vector<uint32_t> strip(static_cast<size_t>(SIDE) * 2 * SIDE);
-    for (int y = 0; y < SIDE; ++y) {
-        for (int x = 0; x < 2 * SIDE; ++x) {
-            strip[static_cast<size_t>(y) * 2 * SIDE + x] =
-                0xff000000u | static_cast<uint32_t>(x * 7919 + y * 104729) % 0xffffffu;
-        }
-    }
-    const auto fileCell = [&](int cell, int x, int y) {
-        return strip[static_cast<size_t>(y) * 2 * SIDE + cell * SIDE + x];
+// A picture on a texture of its own lets go of a cell's pixels once that cell
+// is drawn; small pictures let go of all theirs once packed onto a shared page.
+TEST_F(RealDisplayTest, ALoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
+    struct Case {
+        int side;
+        bool ownTexture; // too large to share a page
     };
-    const auto same = [&](const TPixmap& pixels, int cell) {
-        for (int y = 0; y < SIDE; ++y) {
-            for (int x = 0; x < SIDE; ++x) {
-                if (pixels.ReadPixel(x, y) != fileCell(cell, x, y)) {
-                    return false;
-                }
+    for (const Case& c : {Case{520, true}, Case{40, false}}) {
+        SCOPED_TRACE(c.side);
+        const int side = c.side;
+        std::vector<uint32_t> strip(static_cast<size_t>(side) * 2 * side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < 2 * side; ++x) {
+                strip[static_cast<size_t>(y) * 2 * side + x] =
+                    0xff000000u | static_cast<uint32_t>(x * 7919 + y * 104729) % 0xffffffu;
             }
         }
-        return true;
-    };
-    TempFolder folder("brindlewick_large_png");
-    ASSERT_TRUE(WritePng(folder.File("strip.png"), 2 * SIDE, SIDE, strip));
-    auto image = LoadAnimImage(folder.File("strip.png"), SIDE, SIDE, 0, 2, 0);
-    ASSERT_TRUE(image);
+        const auto fileCell = [&](int cell, int x, int y) {
+            return strip[static_cast<size_t>(y) * 2 * side + cell * side + x];
+        };
+        const auto same = [&](const TPixmap& pixels, int cell) {
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if (pixels.ReadPixel(x, y) != fileCell(cell, x, y)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        const int x = side * 3 / 5;
+        const int y = side * 2 / 5;
+        TempFolder folder("brindlewick_loaded_png");
+        ASSERT_TRUE(WritePng(folder.File("strip.png"), 2 * side, side, strip));
+        auto image = LoadAnimImage(folder.File("strip.png"), side, side, 0, 2, 0);
+        ASSERT_TRUE(image);
 
-    DrawImage(image, 0, 0, 0);
-    EXPECT_EQ(Pixel(300, 200), fileCell(0, 300, 200));
-    EXPECT_FALSE(image->Holds(0));
-    EXPECT_TRUE(image->Holds(1)); // not drawn yet
+        Cls();
+        DrawImage(image, 0, 0, 0);
+        EXPECT_EQ(Pixel(x, y), fileCell(0, x, y));
+        EXPECT_FALSE(image->Holds(0));
+        EXPECT_EQ(image->Holds(1), c.ownTexture); // not drawn yet
 
-    // Opened again, the display gets its textures from the file's bytes.
-    EndGraphics();
-    ASSERT_EQ(Graphics(1024, 768, 0, 60, 0), 1) << backend->LastError();
-    Cls();
-    DrawImage(image, 0, 0, 0);
-    EXPECT_EQ(Pixel(300, 200), fileCell(0, 300, 200));
-    EXPECT_EQ(Pixel(519, 519), fileCell(0, 519, 519));
+        // Opened again, the display gets its textures from the file's bytes.
+        EndGraphics();
+        ASSERT_EQ(Graphics(1024, 768, 0, 60, 0), 1) << backend->LastError();
+        Cls();
+        DrawImage(image, 0, 0, 0);
+        EXPECT_EQ(Pixel(x, y), fileCell(0, x, y));
+        EXPECT_EQ(Pixel(side - 1, side - 1), fileCell(0, side - 1, side - 1));
 
-    auto pixels = LockImage(image, 0);
-    ASSERT_TRUE(pixels);
-    EXPECT_TRUE(same(*pixels, 0));
-    EXPECT_TRUE(same(*image->Cell(1), 1));
-    pixels->WritePixel(300, 200, RED);
-    UnlockImage(image, 0);
-    DrawImage(image, 0, 0, 0);
-    DrawImage(image, 0, 0, 1);
-    DrawImage(image, 0, 0, 0);
-    EXPECT_EQ(Pixel(300, 200), RED);
-    EXPECT_TRUE(image->Holds(0));
-    EXPECT_TRUE(image->Holds(1));
+        auto pixels = LockImage(image, 0);
+        ASSERT_TRUE(pixels);
+        EXPECT_TRUE(same(*pixels, 0));
+        EXPECT_TRUE(same(*image->Cell(1), 1));
+        pixels->WritePixel(x, y, RED);
+        UnlockImage(image, 0);
+        DrawImage(image, 0, 0, 0);
+        DrawImage(image, 0, 0, 1);
+        DrawImage(image, 0, 0, 0);
+        EXPECT_EQ(Pixel(x, y), RED);
+        EXPECT_TRUE(image->Holds(0));
+        EXPECT_TRUE(image->Holds(1));
+    }
 }
 
 TEST_F(RealDisplayTest, SystemEventsReachTheGameAsKeysCharactersAndQuit) {
