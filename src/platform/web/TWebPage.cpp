@@ -16,8 +16,23 @@ bool (*framePass)() = nullptr;
     __builtin_unreachable();
 }
 
+// Tells the page how long each pass took on the game's side, when it asks (a
+// measuring script sets Module.onFramePass): the longest pass is what a player
+// feels as a stall.
+void ReportPass(double started, double passEnded) {
+    // clang-format off
+    EM_ASM({
+        if (Module.onFramePass) Module.onFramePass($0, $1, $2);
+    }, started, passEnded - started, emscripten_get_now() - passEnded);
+    // clang-format on
+}
+
 void RunFramePass() {
-    if (!framePass()) {
+    const double started = emscripten_get_now();
+    const bool going = framePass();
+    const double passEnded = emscripten_get_now();
+    ReportPass(started, passEnded);
+    if (!going) {
         TWebPage::End(0);
     }
 }
