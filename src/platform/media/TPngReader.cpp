@@ -72,14 +72,16 @@ TPixmapPtr TPngReader::Read(const std::string& path, int maxSide) {
     return bytes ? Decode(*bytes, maxSide) : nullptr;
 }
 
+bool TPngReader::AcceptsSize(int64_t fileBytes, uint32_t width, uint32_t height, int maxSide) {
+    return SensibleSize(width, height, maxSide) && CanHoldPixels(fileBytes, width, height);
+}
+
 TPixmapPtr TPngReader::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
     TPngImage png;
     if (!png_image_begin_read_from_memory(png.Get(), bytes.data(), bytes.size())) {
         return nullptr;
     }
-    const auto size = static_cast<int64_t>(bytes.size());
-    if (!SensibleSize(png->width, png->height, maxSide) ||
-        !CanHoldPixels(size, png->width, png->height)) {
+    if (!AcceptsSize(static_cast<int64_t>(bytes.size()), png->width, png->height, maxSide)) {
         return nullptr;
     }
     png->format = PixelFormat();

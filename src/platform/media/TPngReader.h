@@ -28,4 +28,7 @@ public:
     static TPixmapPtr Read(const std::string& path, int maxSide = MAX_SIDE);
     // The same from a file's bytes.
     static TPixmapPtr Decode(const std::vector<uint8_t>& bytes, int maxSide = MAX_SIDE);
+    // Whether a file of fileBytes may hold the picture its header claims, one
+    // no side of which is past maxSide: anything else is refused unread.
+    static bool AcceptsSize(int64_t fileBytes, uint32_t width, uint32_t height, int maxSide);
 };
