@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "PngFixture.h"
 #include "platform/Images.h"
+#include "platform/media/TImageMaker.h"
+#include "platform/media/TImagePreloader.h"
 
 namespace {
 
@@ -89,4 +93,128 @@ TEST(ImagePreload, StoppingDropsWhatWasNotLoaded) {
     StopPreloadingImages();
     ASSERT_TRUE(WriteSolidPng(folder.File("a.png"), 2, 2, BLUE));
     EXPECT_EQ(FirstPixel(LoadImage(folder.File("a.png"), 0)), BLUE);
+}
+
+// --- Made in slices on the game thread, as in a browser ---------------------------------
+
+namespace {
+
+using TClock = TImagePreloader::TClock;
+
+// A picture with black to mask, colours to bleed and more rows than one band
+// of work, so every slice boundary is crossed.
+std::vector<uint32_t> Speckled(int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const bool black = (seed >> 20) % 3 == 0;
+        pixels[i] = black ? 0xff000000u : 0xff000000u | (seed >> 8);
+    }
+    return pixels;
+}
+
+testing::AssertionResult SamePixels(const TImagePtr& made, const TImagePtr& loaded) {
+    if (!made || !loaded) {
+        return made == loaded ? testing::AssertionSuccess()
+                              : testing::AssertionFailure() << "only one of them is empty";
+    }
+    if (CountFrames(made) != CountFrames(loaded) || ImageWidth(made) != ImageWidth(loaded) ||
+        ImageHeight(made) != ImageHeight(loaded) || made->Flags() != loaded->Flags()) {
+        return testing::AssertionFailure() << "cut otherwise";
+    }
+    for (int cell = 0; cell < CountFrames(made); ++cell) {
+        const auto a = LockImage(made, cell);
+        const auto b = LockImage(loaded, cell);
+        const size_t count = static_cast<size_t>(a->Width()) * a->Height();
+        if (!std::equal(a->Pixels(), a->Pixels() + count, b->Pixels())) {
+            return testing::AssertionFailure() << "cell " << cell << " differs";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+struct TSlicedBatch {
+    TempFolder folder{"brindlewick-preload-sliced"};
+    std::vector<TImageLoad> loads;
+    std::vector<TImagePtr> expected;
+
+    TSlicedBatch() {
+        const int width = 300;
+        const int height = 250;
+        EXPECT_TRUE(WritePng(folder.File("speckled.png"), width, height, Speckled(width, height)));
+        EXPECT_TRUE(WritePng(folder.File("sheet.png"), 100, 100, Speckled(100, 100)));
+        std::ofstream(folder.File("broken.png")) << "not a picture";
+        loads = {{folder.File("speckled.png"), -1},
+                 {folder.File("sheet.png"), -1, 30, 40, 1, 4},
+                 {folder.File("missing.png"), -1},
+                 {folder.File("broken.png"), 0},
+                 {folder.File("speckled.png"), ImageFlag::MASKED}};
+        for (const auto& load : loads) {
+            expected.push_back(load.cellWidth > 0
+                                   ? LoadAnimImage(load.path, load.cellWidth, load.cellHeight,
+                                                   load.first, load.count, load.flags)
+                                   : LoadImage(load.path, load.flags));
+        }
+    }
+};
+
+} // namespace
+
+TEST(ImagePreload, InSlicesTheBatchIsMadeInOrderAStepAtATime) {
+    TSlicedBatch batch;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.Start(batch.loads, TImageMaker::MakeWhole);
+    const size_t count = batch.loads.size();
+    std::vector<int> readyAfter(count, -1);
+    // A deadline already past: each call still does one step, and only one.
+    int calls = 0;
+    for (; readyAfter.back() < 0 && calls < 100000; ++calls) {
+        for (size_t i = 0; i < count; ++i) {
+            const bool ready = preloader.Ready(batch.loads[i]);
+            if (ready && readyAfter[i] < 0) {
+                readyAfter[i] = calls;
+            }
+            EXPECT_TRUE(!ready || i == 0 || preloader.Ready(batch.loads[i - 1]))
+                << "load " << i << " made before the one ahead of it";
+        }
+        preloader.Work(TClock::now() - std::chrono::seconds(1));
+    }
+    ASSERT_GE(readyAfter.back(), 0) << "the batch never finished";
+    EXPECT_GT(readyAfter[0], 20) << "a large masked picture takes many steps";
+    EXPECT_LT(readyAfter[0], readyAfter[1]);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const auto made = preloader.Take(batch.loads[i]);
+        ASSERT_TRUE(made.has_value());
+        EXPECT_TRUE(SamePixels(*made, batch.expected[i]));
+        EXPECT_FALSE(preloader.Take(batch.loads[i]).has_value()) << "taken once";
+    }
+    EXPECT_FALSE(batch.expected[2]) << "missing";
+    EXPECT_FALSE(batch.expected[3]) << "broken";
+}
+
+TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
+    TSlicedBatch batch;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.Start(batch.loads, TImageMaker::MakeWhole);
+    preloader.Work(TClock::now() - std::chrono::seconds(1));
+    EXPECT_FALSE(preloader.Ready(batch.loads[0]));
+    EXPECT_FALSE(preloader.Ready(batch.loads[1]));
+    // Taken out of order: the later one first, then the one that was started.
+    const auto sheet = preloader.Take(batch.loads[1]);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_TRUE(SamePixels(*sheet, batch.expected[1]));
+    const auto speckled = preloader.Take(batch.loads[0]);
+    ASSERT_TRUE(speckled.has_value());
+    EXPECT_TRUE(SamePixels(*speckled, batch.expected[0]));
+    // A load the batch does not hold is ready at once and made by its asker.
+    const TImageLoad other{batch.folder.File("speckled.png"), 0};
+    EXPECT_TRUE(preloader.Ready(other));
+    EXPECT_FALSE(preloader.Take(other).has_value());
+    // Working to a later deadline finishes what is left.
+    preloader.Work(TClock::now() + std::chrono::seconds(30));
+    EXPECT_TRUE(preloader.Ready(batch.loads.back()));
+    preloader.Stop();
+    EXPECT_FALSE(preloader.Take(batch.loads.back()).has_value()) << "dropped when stopped";
 }

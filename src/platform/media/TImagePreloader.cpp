@@ -30,12 +30,10 @@ TImagePreloader::~TImagePreloader() {
 
 void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) {
     Stop();
-#ifdef __EMSCRIPTEN__
-    // A page has no threads to spare: each picture loads when it is asked for.
-    static_cast<void>(loads);
-    static_cast<void>(build);
-    return;
-#endif
+    if (mode_ == TMode::SLICES) {
+        StartSlices(loads);
+        return;
+    }
     struct TBatch {
         std::vector<TImageLoad> loads;
         std::vector<std::promise<TImagePtr>> promises;
@@ -73,13 +71,47 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) 
         }
     }
     if (workers_.empty()) {
-        // None did: every load is made on the game thread when it is asked for.
+        // None did: the game thread makes the batch in its spare time.
         pending_.clear();
+        StartSlices(loads);
+    }
+}
+
+void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads) {
+    for (const auto& load : loads) {
+        auto key = Key(load);
+        if (FindSliced(key) == sliced_.end()) {
+            sliced_.push_back(
+                {std::move(key), std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
+        }
+    }
+}
+
+std::vector<TImagePreloader::TSliced>::const_iterator
+TImagePreloader::FindSliced(const std::string& key) const {
+    return std::find_if(sliced_.begin(), sliced_.end(),
+                        [&key](const TSliced& load) { return load.key == key; });
+}
+
+void TImagePreloader::Work(TClock::time_point deadline) {
+    for (auto& load : sliced_) {
+        while (!load.maker->Step()) {
+            if (TClock::now() >= deadline) {
+                return;
+            }
+        }
     }
 }
 
 std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
-    auto it = pending_.find(Key(load));
+    const auto key = Key(load);
+    if (const auto sliced = FindSliced(key); sliced != sliced_.end()) {
+        // Not made yet: the rest of it is made now.
+        auto image = sliced->maker->Finish();
+        sliced_.erase(sliced);
+        return image;
+    }
+    auto it = pending_.find(key);
     if (it == pending_.end()) {
         return std::nullopt;
     }
@@ -89,7 +121,11 @@ std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
 }
 
 bool TImagePreloader::Ready(const TImageLoad& load) const {
-    const auto it = pending_.find(Key(load));
+    const auto key = Key(load);
+    if (const auto sliced = FindSliced(key); sliced != sliced_.end()) {
+        return sliced->maker->Done();
+    }
+    const auto it = pending_.find(key);
     return it == pending_.end() ||
            it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
@@ -100,4 +136,5 @@ void TImagePreloader::Stop() {
     }
     workers_.clear();
     pending_.clear();
+    sliced_.clear();
 }

@@ -1,31 +1,44 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Images.h"
+#include "platform/media/TImageMaker.h"
 
 // Loads pictures on worker threads (two, on a machine with two cores or
 // more) ahead of the loads that will ask for them, so start-up decodes, cuts
 // and masks pictures while the game thread opens the display and the sound
 // device, and a screen's picture is ready before the screen is. A load takes its result (waiting
 // for it if need be) when it asks for the same file the same way; pictures nobody asked for are
-// made anyway and dropped with the preloader. When no worker can be started,
-// nothing is preloaded and every load is made when it is asked for.
+// made anyway and dropped with the preloader. Where there are no threads to
+// spare (a page in a browser) or none can be started, the game thread makes the
+// batch itself, in order, a slice of each frame's spare time at a time (Work).
 class TImagePreloader {
 public:
+    using TClock = std::chrono::steady_clock;
     // Makes the image of a load, as the game thread would have.
     using TBuild = std::function<TImagePtr(const TImageLoad&)>;
+    // Where the batch is made: on workers (the game thread in slices when none
+    // starts), or in slices on the game thread.
+    enum class TMode { WORKERS, SLICES };
+#ifdef __EMSCRIPTEN__
+    static constexpr TMode NATIVE_MODE = TMode::SLICES;
+#else
+    static constexpr TMode NATIVE_MODE = TMode::WORKERS;
+#endif
 
     // The preloader of the process: one batch of files at a time.
     static TImagePreloader& Instance();
 
-    TImagePreloader() = default;
+    explicit TImagePreloader(TMode mode = NATIVE_MODE) : mode_(mode) {}
     ~TImagePreloader();
     TImagePreloader(const TImagePreloader&) = delete;
     TImagePreloader& operator=(const TImagePreloader&) = delete;
@@ -40,8 +53,24 @@ public:
     bool Ready(const TImageLoad& load) const;
     // Waits for the worker and drops whatever was not taken.
     void Stop();
+    // Goes on making a batch made in slices, load after load, until the
+    // deadline: at least one small step when anything is left, however late it
+    // is. Nothing to do for a batch on workers.
+    void Work(TClock::time_point deadline);
 
 private:
+    // A load made in slices, by its key.
+    struct TSliced {
+        std::string key;
+        std::unique_ptr<TImageMaker> maker;
+    };
+
+    void StartSlices(const std::vector<TImageLoad>& loads);
+    std::vector<TSliced>::const_iterator FindSliced(const std::string& key) const;
+
+    TMode mode_;
     std::map<std::string, std::shared_future<TImagePtr>> pending_;
     std::vector<std::thread> workers_;
+    // In the batch's order.
+    std::vector<TSliced> sliced_;
 };
