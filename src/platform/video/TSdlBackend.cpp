@@ -9,6 +9,7 @@
 
 #include "base/Strings.h"
 #include "platform/input/TKeyMap.h"
+#include "platform/media/TImagePreloader.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"
 #include "platform/video/TWindowIcon.h"
@@ -68,7 +69,13 @@ bool HasScreen() {
 
 } // namespace
 
-TSdlBackend::TSdlBackend() = default;
+TSdlBackend::TSdlBackend() {
+    // Pictures for later screens are made in time a frame would spend waiting
+    // when no worker thread could make them.
+    pacer_.SetSpareWork([](TFramePacer::TClock::time_point deadline) {
+        TImagePreloader::Instance().Work(deadline);
+    });
+}
 
 TSdlBackend::~TSdlBackend() {
     CloseDisplay();
@@ -309,6 +316,9 @@ void TSdlBackend::Present(int sync) {
         SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS);
 #endif
         return;
+    }
+    if (!vsyncRefused_ && interval != 0) {
+        pacer_.WorkBeforeBlank();
     }
     SDL_GL_SwapWindow(window_.get());
     TImageTexture::GiveBackReleasedMemory();

@@ -61,3 +61,29 @@ TEST(TFramePacerTest, ASlowFrameIsNotMadeUpByHurryingTheNext) {
     // A whole period after the slow frame ended, not sooner.
     EXPECT_EQ(clock.now - late, 20ms);
 }
+
+TEST(TFramePacerTest, SpareWorkGetsTheTimeAFrameWouldWait) {
+    FakeClock clock;
+    TFramePacer pacer = clock.Pacer();
+    pacer.SetRate(50); // 20 ms a frame
+    std::vector<TClock::duration> given;
+    pacer.SetSpareWork([&](TClock::time_point deadline) {
+        given.push_back(deadline - clock.now);
+        clock.now = deadline; // works right up to it
+    });
+    pacer.Wait(); // the first frame sets the beat
+    EXPECT_TRUE(given.empty());
+    clock.now += 5ms;
+    pacer.Wait();
+    ASSERT_EQ(given.size(), 1u);
+    // All but a millisecond of the wait, and the frame still ends on its beat.
+    EXPECT_EQ(given[0], 14ms);
+    EXPECT_EQ(clock.sleeps, std::vector<TClock::duration>{1ms});
+    clock.now += 30ms; // a slow frame has nothing to spare
+    pacer.Wait();
+    EXPECT_EQ(given.size(), 1u);
+    // Before a swap that waits for the display, a quarter of a frame.
+    pacer.WorkBeforeBlank();
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[1], 5ms);
+}
