@@ -72,14 +72,34 @@ TImageLoad LoadOf(const SharedImage& image) {
     return {imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS};
 }
 
+#ifdef __EMSCRIPTEN__
+// The later screens' own pictures, loaded just as those screens load them: in a
+// browser they are made between frames long before they are shown, instead of
+// in the frame that changes screen. (On the desktop they would only sit in
+// memory: a worker makes each one in a blink when its screen asks.)
+constexpr int GEAR_SIZE = 200;
+constexpr int GEAR_CELLS = 5;
+
+void AddLaterScreensPictures(std::vector<TImageLoad>& loads) {
+    loads.push_back(
+        {"data/images/gear.png", DEFAULT_IMAGE_FLAGS, GEAR_SIZE, GEAR_SIZE, 0, GEAR_CELLS});
+    loads.push_back({game->imagePath + "credits.png", DEFAULT_IMAGE_FLAGS});
+    loads.push_back({"data/images/gameover.png", DEFAULT_IMAGE_FLAGS});
+}
+#endif
+
 // The pictures of start-up in the order they are needed: the splash's, the
-// title's, then those every screen draws from.
+// title's, then those every screen draws from (and, in a browser, the later
+// screens' own).
 std::vector<TImageLoad> StartUpPictures() {
     std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
                                   {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
+#ifdef __EMSCRIPTEN__
+    AddLaterScreensPictures(loads);
+#endif
     return loads;
 }
 

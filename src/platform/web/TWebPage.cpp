@@ -4,10 +4,18 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdio>
+
+#include "platform/media/TImagePreloader.h"
 
 namespace {
 bool (*framePass)() = nullptr;
+
+// Each animation frame gives this long to the pictures loading for later
+// screens: the frame stays short, and the pictures are made long before the
+// screens that show them.
+constexpr std::chrono::milliseconds PRELOAD_SLICE{5};
 
 // Leaves the C++ code for the browser's event loop for good, as the browser's main
 // loop does: what called in is never returned to.
@@ -31,6 +39,9 @@ void RunFramePass() {
     const double started = emscripten_get_now();
     const bool going = framePass();
     const double passEnded = emscripten_get_now();
+    if (going) {
+        TImagePreloader::Instance().Work(TImagePreloader::TClock::now() + PRELOAD_SLICE);
+    }
     ReportPass(started, passEnded);
     if (!going) {
         TWebPage::End(0);
