@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,8 +197,12 @@ const PngKind WHOLE_KINDS[] = {
 
 } // namespace
 
-TEST(TPngSlicedDecoder, MakesWhatTheWholeReaderMakesInAnySlices) {
-    for (const auto& kind : KINDS) {
+namespace {
+
+// Each kind, fed in every chunk size, gives the whole reader's pixels; handedOn
+// says whether the whole reader is the one that made them.
+void ExpectSameInAnySlices(const std::vector<PngKind>& kinds, bool handedOn) {
+    for (const auto& kind : kinds) {
         const auto bytes = Shared(Encode(kind));
         ASSERT_FALSE(bytes->empty()) << kind.name;
         const auto whole = TPngReader::Decode(*bytes);
@@ -206,27 +211,23 @@ TEST(TPngSlicedDecoder, MakesWhatTheWholeReaderMakesInAnySlices) {
             SCOPED_TRACE(std::string(kind.name) + ", chunks of " + std::to_string(chunk));
             const auto sliced = DecodeInSlices(bytes, chunk);
             EXPECT_TRUE(SameAsWhole(sliced.pixmap, whole));
-            EXPECT_FALSE(sliced.whole) << "decoded in slices, not handed on";
-            if (chunk == 1) {
+            EXPECT_EQ(sliced.whole, handedOn);
+            if (chunk == 1 && !handedOn) {
                 EXPECT_GT(sliced.feeds, 10) << "a byte at a time takes many feeds";
             }
         }
     }
 }
 
+} // namespace
+
+TEST(TPngSlicedDecoder, MakesWhatTheWholeReaderMakesInAnySlices) {
+    ExpectSameInAnySlices(std::vector<PngKind>(std::begin(KINDS), std::end(KINDS)), false);
+}
+
 TEST(TPngSlicedDecoder, HandsWhatItCannotMatchToTheWholeReader) {
-    for (const auto& kind : WHOLE_KINDS) {
-        const auto bytes = Shared(Encode(kind));
-        ASSERT_FALSE(bytes->empty()) << kind.name;
-        const auto whole = TPngReader::Decode(*bytes);
-        ASSERT_TRUE(whole) << kind.name;
-        for (const size_t chunk : CHUNKS) {
-            SCOPED_TRACE(std::string(kind.name) + ", chunks of " + std::to_string(chunk));
-            const auto sliced = DecodeInSlices(bytes, chunk);
-            EXPECT_TRUE(SameAsWhole(sliced.pixmap, whole));
-            EXPECT_TRUE(sliced.whole);
-        }
-    }
+    ExpectSameInAnySlices(std::vector<PngKind>(std::begin(WHOLE_KINDS), std::end(WHOLE_KINDS)),
+                          true);
 }
 
 TEST(TPngSlicedDecoder, BrokenAndShortFilesFailWhereTheWholeReaderFails) {
