@@ -3,8 +3,11 @@
 // instructions, the HUD's bars and the health bar, a game pad through the browser's
 // gamepad support, sound from the Web Audio context while playing, Esc back to the
 // title, a second game in which the ship sits under fire until the game is over, the
-// game-over screen, and Esc on the title to the closing screen. Ctrl+F asks for full
-// screen. Any error in the page's console fails the run.
+// game-over screen, the credits, and Esc on the title to the closing screen. Ctrl+F and
+// Alt+Enter ask for full screen; Ctrl+X ends the game on the closing screen; the progress
+// bar shows while the data loads and goes with the start overlay. Any error in the page's
+// console fails the run. It also prints the longest frame during loading and at each
+// screen change, as figures (never as a verdict).
 //
 // Usage: node playthrough.cjs WEB_DIR MODULES_DIR WORK_DIR
 //   WEB_DIR      build/web, as scripts/web.sh makes it
@@ -173,6 +176,15 @@ function instructionsShown(shot) {
     return m.count >= 1000 ? null : `expected the heading's colour (100,255,255) on rows 40..119, seen ${m.count} pixels`;
 }
 
+// The credits: headings in (100,255,100) and names in (100,255,255) down the middle.
+function creditsShown(shot) {
+    const middle = {x: 0, y: 300, w: SCREEN_W, h: 300};
+    const headings = matchColour(shot, middle, [100, 255, 100], 0.03).count;
+    const names = matchColour(shot, middle, [100, 255, 255], 0.03).count;
+    return headings >= 500 && names >= 500 ? null
+        : `expected headings and names down the middle, seen ${headings} and ${names} pixels of their colours`;
+}
+
 const DARK_STRIPS = [
     {name: 'top bar, rows 0..2', x: 0, y: 0, w: SCREEN_W, h: 3},
     {name: 'top bar, rows 45..49', x: 0, y: 45, w: SCREEN_W, h: 5},
@@ -336,6 +348,70 @@ function soundHeard() {
     });
 }
 
+// What the start overlay's progress bar showed, each change once: "shown 40%", ..., "hidden 100%".
+function recordProgress() {
+    window.progressLog = [];
+    const look = () => {
+        const start = document.getElementById('start');
+        const fill = document.getElementById('progress-fill');
+        if (!start || !fill) {
+            return;
+        }
+        const shown = !start.hidden && document.getElementById('progress').offsetWidth > 0;
+        const state = `${shown ? 'shown' : 'hidden'} ${fill.style.width || '0%'}`;
+        if (window.progressLog[window.progressLog.length - 1] !== state) {
+            window.progressLog.push(state);
+        }
+    };
+    new MutationObserver(look).observe(document, {subtree: true, childList: true, attributes: true});
+}
+
+function progressShownThenHidden(states) {
+    const shown = states.findIndex((state) => state.startsWith('shown'));
+    const full = states.indexOf('shown 100%');
+    const hidden = states.findIndex((state) => state.startsWith('hidden'));
+    return shown >= 0 && full >= shown && hidden > full && states[states.length - 1].startsWith('hidden');
+}
+
+// For the figures: the game side's time of each animation frame, as the game reports it
+// (its pass, then the slice it gives to loading pictures), and the gaps between animation
+// frames, both on the page's clock.
+function recordFrames() {
+    window.frameLog = {passes: [], gaps: []};
+    let last = null;
+    const tick = (now) => {
+        if (last !== null) {
+            window.frameLog.gaps.push([now, now - last]);
+        }
+        last = now;
+        requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    document.addEventListener('DOMContentLoaded', () => {
+        window.Module.onFramePass = (start, pass, spare) => window.frameLog.passes.push([start, pass + spare]);
+    });
+}
+
+// Screen changes to report: what, and from when to when on the page's clock.
+const changes = [];
+const pageNow = (page) => page.evaluate(() => performance.now());
+
+async function timedChange(page, what, act, ...expectArgs) {
+    const from = await pageNow(page);
+    await act();
+    await expect(page, ...expectArgs);
+    changes.push({what, from, to: await pageNow(page)});
+}
+
+async function reportFrames(page) {
+    const log = await page.evaluate(() => window.frameLog);
+    const longest = (list, from, to) => list.filter(([at]) => at >= from && at <= to)
+        .reduce((most, [, ms]) => Math.max(most, ms), 0).toFixed(1);
+    const lines = changes.map(({what, from, to}) =>
+        `  ${what}: longest pass ${longest(log.passes, from, to)} ms, longest frame gap ${longest(log.gaps, from, to)} ms`);
+    console.log(`figures: frames (game side incl. its loading slice / between animation frames):\n${lines.join('\n')}`);
+}
+
 // A game pad in the standard layout, as the browser's gamepad support reports one. It is
 // there before the game starts; press() and release() change its buttons.
 function fakePad() {
@@ -370,10 +446,17 @@ async function play(page, url) {
     await page.setViewport({width: SCREEN_W, height: 900, deviceScaleFactor: 1});
     await page.evaluateOnNewDocument(tapSound);
     await page.evaluateOnNewDocument(fakePad);
+    await page.evaluateOnNewDocument(recordProgress);
+    await page.evaluateOnNewDocument(recordFrames);
     await page.goto(url, {waitUntil: 'load'});
     await waitFor(page, 'the start prompt', () => !document.getElementById('prompt').hidden);
+    const clicked = await pageNow(page);
     await page.click('#start');
     await waitFor(page, 'the game running', () => document.getElementById('start').hidden);
+    const progress = await page.evaluate(() => window.progressLog);
+    if (!progressShownThenHidden(progress)) {
+        throw new Error(`expected the progress bar shown, filled, then hidden with the start overlay; seen ${JSON.stringify(progress)}`);
+    }
     let box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
     if (box.y !== Math.round(box.y)) {
         // Centred in an odd number of spare rows: one row more puts it on whole pixels.
@@ -391,11 +474,16 @@ async function play(page, url) {
     // would start a game instead.
     await expect(page, 'title', titleShown, 'the title screen\'s prompts');
     const titleMs = await sinceNavigation();
+    changes.push({what: 'loading (start to title)', from: clicked, to: await pageNow(page)});
+    await timedChange(page, 'title to credits', () => page.keyboard.press('c'),
+                      'credits', creditsShown, 'the credits after C');
+    await timedChange(page, 'credits to title', () => page.keyboard.press('Space'),
+                      'title-after-credits', titleShown, 'the title after the credits');
     // The pad's Start is Space: on through the instructions into the level.
-    await holdPad(page, PAD_START, 3);
-    await expect(page, 'instructions', instructionsShown, 'the instructions screen after the pad\'s Start');
-    await page.keyboard.press('Space');
-    await expect(page, 'level', levelWithFullHealth, 'the level\'s HUD at full health');
+    await timedChange(page, 'title to instructions', () => holdPad(page, PAD_START, 3),
+                      'instructions', instructionsShown, 'the instructions screen after the pad\'s Start');
+    await timedChange(page, 'instructions to level', () => page.keyboard.press('Space'),
+                      'level', levelWithFullHealth, 'the level\'s HUD at full health');
 
     await hold(page, 'ArrowLeft', 20);
     await hold(page, 'ArrowRight', 20);
@@ -419,9 +507,17 @@ async function play(page, url) {
     await page.keyboard.press('f');
     await page.keyboard.up('Control');
     await waitFor(page, 'the tab again after a second Ctrl+F', () => document.fullscreenElement === null);
+    // Alt+Enter does the same.
+    for (const what of ['full screen after Alt+Enter', 'the tab again after a second Alt+Enter']) {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('Alt');
+        const wantFull = what.startsWith('full');
+        await waitFor(page, what, (full) => (document.fullscreenElement !== null) === full, wantFull);
+    }
 
-    await page.keyboard.press('Escape');
-    await expect(page, 'title-again', titleShown, 'the title screen after Esc in the level');
+    await timedChange(page, 'level to title (Esc)', () => page.keyboard.press('Escape'),
+                      'title-again', titleShown, 'the title screen after Esc in the level');
 
     // A second game, the ship left where it starts under the aliens' fire until
     // its lives are gone.
@@ -430,8 +526,12 @@ async function play(page, url) {
     await page.keyboard.press('Space');
     await expect(page, 'level-again', levelWithFullHealth, 'the second game\'s HUD at full health');
     await expect(page, 'game-over', gameOverShown, 'the game-over screen', 1, GAME_OVER_TIMEOUT_MS);
-    await page.keyboard.press('Space');
-    await expect(page, 'title-after-game-over', titleShown, 'the title screen after the game-over screen');
+    const gameOverSeen = await pageNow(page);
+    // Seen some time after it came: the last seconds before, playing frames among them.
+    changes.push({what: 'level to game over (the 5 s before it was seen)', from: gameOverSeen - 5000, to: gameOverSeen});
+    await timedChange(page, 'game over to title', () => page.keyboard.press('Space'),
+                      'title-after-game-over', titleShown, 'the title screen after the game-over screen');
+    await reportFrames(page);
     await page.keyboard.press('Escape');
     await waitFor(page, 'the closing screen after Esc on the title',
                   () => !document.getElementById('thanks').hidden);
@@ -439,6 +539,13 @@ async function play(page, url) {
     await page.click('#again');
     await waitFor(page, 'the start prompt again after "Play again"',
                   () => !document.getElementById('start').hidden && !document.getElementById('prompt').hidden);
+    // Ctrl+X ends the game as Esc on the title does, from any screen.
+    await page.click('#start');
+    await expect(page, 'splash-again', splashShown, 'the splash screen again', SPLASH_SCALE);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('x');
+    await page.keyboard.up('Control');
+    await waitFor(page, 'the closing screen after Ctrl+X', () => !document.getElementById('thanks').hidden);
     console.log(`figures: page load to splash ${splashMs} ms, to title ${titleMs} ms ` +
                 '(headless, as soon as a screenshot shows it)');
 }
@@ -522,8 +629,9 @@ async function main() {
             await chromium.stopServing(server);
         }
     }
-    console.log('PASS: splash, title prompts, instructions, HUD bars and health bar, game pad, sound, ' +
-                'full screen, game over, Esc to the closing screen, a broken picture\'s message on the page');
+    console.log('PASS: progress bar, splash, title prompts, credits, instructions, HUD bars and health bar, ' +
+                'game pad, sound, full screen (Ctrl+F, Alt+Enter), game over, Esc and Ctrl+X to the closing ' +
+                'screen, a broken picture\'s message on the page');
 }
 
 main().catch((error) => {
