@@ -16,7 +16,7 @@ TImagePtr TakeOrBuild(const TImageLoad& load) {
 } // namespace
 
 void PreloadImages(const std::vector<TImageLoad>& loads) {
-    TImagePreloader::Instance().Start(loads, TImageMaker::MakeWhole);
+    TImagePreloader::Instance().Start(loads);
 }
 
 bool ImageReady(const TImageLoad& load) {

@@ -7,7 +7,6 @@
 
 #include "PngFixture.h"
 #include "platform/Images.h"
-#include "platform/media/TImageMaker.h"
 #include "platform/media/TImagePreloader.h"
 
 namespace {
@@ -164,7 +163,7 @@ struct TSlicedBatch {
 TEST(ImagePreload, InSlicesTheBatchIsMadeInOrderAStepAtATime) {
     TSlicedBatch batch;
     TImagePreloader preloader(TImagePreloader::TMode::SLICES);
-    preloader.Start(batch.loads, TImageMaker::MakeWhole);
+    preloader.Start(batch.loads);
     const size_t count = batch.loads.size();
     std::vector<int> readyAfter(count, -1);
     // A deadline already past: each call still does one step, and only one.
@@ -181,6 +180,7 @@ TEST(ImagePreload, InSlicesTheBatchIsMadeInOrderAStepAtATime) {
         preloader.Work(TClock::now() - std::chrono::seconds(1));
     }
     ASSERT_GE(readyAfter.back(), 0) << "the batch never finished";
+    EXPECT_FALSE(preloader.Work(TClock::now())) << "nothing left to make";
     EXPECT_GT(readyAfter[0], 20) << "a large masked picture takes many steps";
     EXPECT_LT(readyAfter[0], readyAfter[1]);
     for (size_t i = 0; i < count; ++i) {
@@ -197,8 +197,8 @@ TEST(ImagePreload, InSlicesTheBatchIsMadeInOrderAStepAtATime) {
 TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     TSlicedBatch batch;
     TImagePreloader preloader(TImagePreloader::TMode::SLICES);
-    preloader.Start(batch.loads, TImageMaker::MakeWhole);
-    preloader.Work(TClock::now() - std::chrono::seconds(1));
+    preloader.Start(batch.loads);
+    EXPECT_TRUE(preloader.Work(TClock::now() - std::chrono::seconds(1))) << "more to make";
     EXPECT_FALSE(preloader.Ready(batch.loads[0]));
     EXPECT_FALSE(preloader.Ready(batch.loads[1]));
     // Taken out of order: the later one first, then the one that was started.
@@ -213,7 +213,7 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     EXPECT_TRUE(preloader.Ready(other));
     EXPECT_FALSE(preloader.Take(other).has_value());
     // Working to a later deadline finishes what is left.
-    preloader.Work(TClock::now() + std::chrono::seconds(30));
+    EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
     EXPECT_TRUE(preloader.Ready(batch.loads.back()));
     preloader.Stop();
     EXPECT_FALSE(preloader.Take(batch.loads.back()).has_value()) << "dropped when stopped";

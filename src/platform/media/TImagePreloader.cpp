@@ -28,7 +28,7 @@ TImagePreloader::~TImagePreloader() {
     Stop();
 }
 
-void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) {
+void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
     Stop();
     if (mode_ == TMode::SLICES) {
         StartSlices(loads);
@@ -37,13 +37,11 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) 
     struct TBatch {
         std::vector<TImageLoad> loads;
         std::vector<std::promise<TImagePtr>> promises;
-        TBuild build;
         std::atomic<size_t> next{0};
     };
     auto batch = std::make_shared<TBatch>();
     batch->loads = loads;
     batch->promises.resize(loads.size());
-    batch->build = std::move(build);
     for (size_t i = 0; i < loads.size(); ++i) {
         pending_.emplace(Key(loads[i]), batch->promises[i].get_future().share());
     }
@@ -52,7 +50,7 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads, TBuild build) 
         for (size_t i = batch->next++; i < batch->loads.size(); i = batch->next++) {
             TImagePtr image;
             try {
-                image = batch->build(batch->loads[i]);
+                image = TImageMaker::MakeWhole(batch->loads[i]);
             } catch (...) {
                 // A picture that could not be made is a picture that failed to load.
             }
@@ -93,14 +91,15 @@ TImagePreloader::FindSliced(const std::string& key) const {
                         [&key](const TSliced& load) { return load.key == key; });
 }
 
-void TImagePreloader::Work(TClock::time_point deadline) {
+bool TImagePreloader::Work(TClock::time_point deadline) {
     for (auto& load : sliced_) {
         while (!load.maker->Step()) {
             if (TClock::now() >= deadline) {
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {

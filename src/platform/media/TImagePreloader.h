@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -24,8 +23,6 @@
 class TImagePreloader {
 public:
     using TClock = std::chrono::steady_clock;
-    // Makes the image of a load, as the game thread would have.
-    using TBuild = std::function<TImagePtr(const TImageLoad&)>;
     // Where the batch is made: on workers (the game thread in slices when none
     // starts), or in slices on the game thread.
     enum class TMode { WORKERS, SLICES };
@@ -45,7 +42,7 @@ public:
 
     // Starts building these loads, in order; a batch still running is
     // finished and dropped first.
-    void Start(const std::vector<TImageLoad>& loads, TBuild build);
+    void Start(const std::vector<TImageLoad>& loads);
     // The image of a load of the batch (empty when it could not be loaded),
     // once; nothing when that load was not preloaded.
     std::optional<TImagePtr> Take(const TImageLoad& load);
@@ -55,8 +52,8 @@ public:
     void Stop();
     // Goes on making a batch made in slices, load after load, until the
     // deadline: at least one small step when anything is left, however late it
-    // is. Nothing to do for a batch on workers.
-    void Work(TClock::time_point deadline);
+    // is. Nothing to do for a batch on workers. Whether anything is left.
+    bool Work(TClock::time_point deadline);
 
 private:
     // A load made in slices, by its key.
