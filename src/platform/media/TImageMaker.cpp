@@ -16,7 +16,7 @@ constexpr uint32_t ALPHA_SHIFT = 24;
 // A step decodes this much of a file...
 constexpr size_t DECODE_BYTES = 2048;
 // ...or masks or bleeds about this many pixels of a cell.
-constexpr int BAND_PIXELS = 32 * 1024;
+constexpr int BAND_PIXELS = 16 * 1024;
 
 bool Transparent(uint32_t argb) {
     return (argb >> ALPHA_SHIFT) == 0;
