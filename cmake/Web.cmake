@@ -60,23 +60,28 @@ function(brindlewick_web_page target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
 endfunction()
 
-# The crowded frame of the desktop benchmarks, drawn in a browser (bench/web/run.sh):
-# built only when asked for, into web-bench/ of the build folder, never into the page.
-function(brindlewick_web_bench)
+# Programs that time the web build in a browser (bench/web/run.sh): the crowded frame
+# of the desktop benchmarks, and how long making pictures holds up a frame. Built only
+# when asked for, into web-bench/ of the build folder, never into the page; index.html
+# there runs the one its address names.
+function(brindlewick_web_bench_program target)
     set(output ${CMAKE_BINARY_DIR}/web-bench)
-    add_executable(brindlewick_crowded EXCLUDE_FROM_ALL
-                   ${CMAKE_SOURCE_DIR}/bench/web/CrowdedFrames.cpp
-                   ${CMAKE_SOURCE_DIR}/bench/CrowdedScene.cpp)
-    target_include_directories(brindlewick_crowded PRIVATE ${CMAKE_SOURCE_DIR}/bench
-                                                           ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(brindlewick_crowded PRIVATE brindlewick_core)
-    set_target_properties(brindlewick_crowded PROPERTIES SUFFIX ".js"
-                                                         RUNTIME_OUTPUT_DIRECTORY ${output})
-    target_link_options(brindlewick_crowded PRIVATE
+    add_executable(${target} EXCLUDE_FROM_ALL ${ARGN})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/bench
+                                                 ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE brindlewick_core)
+    set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${output})
+    target_link_options(${target} PRIVATE
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sENVIRONMENT=web
         "--preload-file=${BRINDLEWICK_WEB_DATA}@/Data")
-    add_custom_command(TARGET brindlewick_crowded POST_BUILD
+    add_custom_command(TARGET ${target} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E copy
                                ${CMAKE_SOURCE_DIR}/bench/web/index.html ${output}/index.html)
+endfunction()
+
+function(brindlewick_web_bench)
+    brindlewick_web_bench_program(brindlewick_crowded ${CMAKE_SOURCE_DIR}/bench/web/CrowdedFrames.cpp
+                                  ${CMAKE_SOURCE_DIR}/bench/CrowdedScene.cpp)
+    brindlewick_web_bench_program(brindlewick_pictures ${CMAKE_SOURCE_DIR}/bench/web/PictureFrames.cpp)
 endfunction()

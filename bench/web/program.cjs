@@ -1,18 +1,19 @@
-// Loads the crowded-frame program (CrowdedFrames.cpp, built for the web) in the
-// machine's Chromium, headless with software WebGL 2 as the browser test runs it, and
-// prints each round's milliseconds per frame as the program reports them, with their
-// min/median/max.
+// Loads a benchmark program built for the web (CrowdedFrames.cpp, PictureFrames.cpp) in
+// the machine's Chromium, headless with software WebGL 2 as the browser test runs it,
+// and prints the figures it reports ("<name> <value>" lines) as they come, then each
+// name's min/median/max. The program's "<something>_done" line ends the run.
 //
-// Usage: node crowded.cjs BENCH_DIR MODULES_DIR WORK_DIR
+// Usage: node program.cjs BENCH_DIR MODULES_DIR WORK_DIR [PROGRAM]
+//   PROGRAM  brindlewick_crowded (the default) or brindlewick_pictures
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const chromium = require('../../tests/web/chromium.cjs');
 
-const [benchDir, modulesDir, workDir] = process.argv.slice(2);
+const [benchDir, modulesDir, workDir, program = 'brindlewick_crowded'] = process.argv.slice(2);
 if (!benchDir || !modulesDir || !workDir) {
-    console.error('usage: node crowded.cjs BENCH_DIR MODULES_DIR WORK_DIR');
+    console.error('usage: node program.cjs BENCH_DIR MODULES_DIR WORK_DIR [PROGRAM]');
     process.exit(2);
 }
 const TIMEOUT_MS = 300000;
@@ -26,29 +27,33 @@ async function main() {
         browser = await chromium.launch(modulesDir, path.join(workDir, 'profile'), {protocolTimeout: TIMEOUT_MS});
         const page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
-        const rounds = [];
+        const figures = new Map();
         let done;
         const finished = new Promise((resolve) => (done = resolve));
         page.on('console', (message) => {
             const text = message.text();
-            const figure = /^crowded_frame_ms (\S+)$/.exec(text);
+            const figure = /^(\w+) (-?[\d.]+)$/.exec(text);
             if (figure) {
-                rounds.push(Number(figure[1]));
-                console.log(text);
-            } else if (text === 'crowded_done') {
+                figures.set(figure[1], [...(figures.get(figure[1]) || []), Number(figure[2])]);
+            }
+            if (/^\w+_done$/.test(text)) {
                 done();
+            } else {
+                console.log(text);
             }
         });
         page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-        await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'});
+        await page.goto(`http://127.0.0.1:${server.address().port}/?program=${program}`, {waitUntil: 'load'});
         let timer;
         const late = new Promise((_, reject) => {
             timer = setTimeout(() => reject(new Error('the program did not finish')), TIMEOUT_MS);
         });
         await Promise.race([finished, late]).finally(() => clearTimeout(timer));
-        const sorted = [...rounds].sort((a, b) => a - b);
-        console.log(`browser crowded frame ms: min ${sorted[0]} median ${sorted[(sorted.length - 1) >> 1]} ` +
-                    `max ${sorted[sorted.length - 1]} (${sorted.length} rounds)`);
+        for (const [name, values] of figures) {
+            const sorted = [...values].sort((a, b) => a - b);
+            console.log(`${name}: min ${sorted[0]} median ${sorted[(sorted.length - 1) >> 1]} ` +
+                        `max ${sorted[sorted.length - 1]} (${sorted.length} values)`);
+        }
     } finally {
         if (browser) {
             await chromium.close(browser);

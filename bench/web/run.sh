@@ -13,7 +13,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake --build build/web-build -j2 --target brindlewick_crowded
 bash tests/web/install.sh "$ROOT/build/web-bench/modules" >/dev/null
-node bench/web/crowded.cjs build/web-build/web-bench "$ROOT/build/web-bench/modules" \
+node bench/web/program.cjs build/web-build/web-bench "$ROOT/build/web-bench/modules" \
     "$ROOT/build/web-bench/run"
 
 # The desktop's crowded frame as milliseconds per frame, one line a run.
