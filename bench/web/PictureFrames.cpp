@@ -5,7 +5,8 @@
 // picture of Data/ is made whole, as a frame used to make one when asked; then the
 // full-screen pictures' textures are made, as at a screen change, each timed alone
 // and again until the browser's GL has carried it out. The longest single step of the
-// largest pictures shows how finely a slice can end. Figures go to the console as
+// largest pictures shows how finely a slice can end; the font and the title's jingle,
+// made whole in a frame too, are timed for comparison. Figures go to the console as
 // "<name> <value>", one a line.
 #include <emscripten.h>
 
@@ -17,8 +18,10 @@
 #include <string>
 
 #include "core/Entry.h"
+#include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
+#include "platform/Sound.h"
 #include "platform/TPlatform.h"
 #include "platform/media/TImageMaker.h"
 #include "platform/media/TImagePreloader.h"
@@ -41,6 +44,7 @@ void TimeSlices() {
         const double start = emscripten_get_now();
         left = preloader.Work(TImagePreloader::TClock::now() + SLICE);
         const double ms = emscripten_get_now() - start;
+        Figure("sliced_call_ms", ms);
         longest = std::max(longest, ms);
         total += ms;
     }
@@ -96,6 +100,20 @@ void TimeUploads() {
         Figure("upload_carried_out_ms", emscripten_get_now() - start);
     }
 }
+// Other work of start-up that a frame does whole, for comparison: the game font
+// rasterised and the title's jingle decoded.
+void TimeOtherStartUpWork() {
+    double start = emscripten_get_now();
+    const auto font = LoadImageFont("Data/Fonts/verabd.ttf", 64, 4);
+    Figure("font_load_ms", emscripten_get_now() - start);
+    start = emscripten_get_now();
+    PrepareImageFont(font);
+    GrabPixmap(0, 0, 1, 1);
+    Figure("font_upload_carried_out_ms", emscripten_get_now() - start);
+    start = emscripten_get_now();
+    const auto jingle = LoadSound("Data/Sound/logo.ogg", 0);
+    Figure("jingle_decode_ms", emscripten_get_now() - start);
+}
 } // namespace
 
 int main() {
@@ -106,6 +124,7 @@ int main() {
     TimeSteps();
     TimeWholePictures();
     TimeUploads();
+    TimeOtherStartUpWork();
     std::printf("pictures_done\n");
     std::fflush(stdout);
     return 0;
