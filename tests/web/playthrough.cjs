@@ -388,7 +388,7 @@ function recordFrames() {
     };
     requestAnimationFrame(tick);
     document.addEventListener('DOMContentLoaded', () => {
-        window.Module.onFramePass = (start, pass, spare) => window.frameLog.passes.push([start, pass + spare]);
+        window.Module.onFramePass = (start, pass, spare) => window.frameLog.passes.push([start, pass, spare]);
     });
 }
 
@@ -405,11 +405,16 @@ async function timedChange(page, what, act, ...expectArgs) {
 
 async function reportFrames(page) {
     const log = await page.evaluate(() => window.frameLog);
-    const longest = (list, from, to) => list.filter(([at]) => at >= from && at <= to)
-        .reduce((most, [, ms]) => Math.max(most, ms), 0).toFixed(1);
-    const lines = changes.map(({what, from, to}) =>
-        `  ${what}: longest pass ${longest(log.passes, from, to)} ms, longest frame gap ${longest(log.gaps, from, to)} ms`);
-    console.log(`figures: frames (game side incl. its loading slice / between animation frames):\n${lines.join('\n')}`);
+    const lines = changes.map(({what, from, to}) => {
+        const passes = log.passes.filter(([at]) => at >= from && at <= to);
+        const longest = passes.reduce((most, entry) => (entry[1] + entry[2] > most[1] + most[2] ? entry : most), [0, 0, 0]);
+        const over = passes.filter(([, pass, spare]) => pass + spare > 20).length;
+        const gap = log.gaps.filter(([at]) => at >= from && at <= to).reduce((most, [, ms]) => Math.max(most, ms), 0);
+        return `  ${what}: longest ${(longest[1] + longest[2]).toFixed(1)} ms (pass ${longest[1].toFixed(1)} + ` +
+            `loading slice ${longest[2].toFixed(1)}), ${over} of ${passes.length} over 20 ms; longest gap between ` +
+            `animation frames ${gap.toFixed(1)} ms (screenshots included)`;
+    });
+    console.log(`figures: the game side of each animation frame:\n${lines.join('\n')}`);
 }
 
 // A game pad in the standard layout, as the browser's gamepad support reports one. It is
