@@ -1,6 +1,7 @@
 // How long making pictures holds up a frame in the browser, the old way against the
-// new, in one run: the game starts as on the page (its start-up batch, the later
-// screens' pictures with it, made in slices), and the preloader is given a slice a
+// new, in one run: the game starts as on the page (its first load step starts the
+// batch of the pictures after the splash, the later screens' with it, made in
+// slices), and the preloader is given a slice a
 // frame as the page gives it, each call timed, until the batch is made; then every
 // picture of Data/ is made whole, as a frame used to make one when asked; then the
 // full-screen pictures' textures are made, as at a screen change, each timed alone
@@ -119,6 +120,8 @@ void TimeOtherStartUpWork() {
 int main() {
     TPlatform::Instance().SetBackend(std::make_unique<TSdlBackend>());
     StartUp();
+    // The splash's first load step starts the batch of the pictures after it.
+    LoadDataInSteps()();
     GrabPixmap(0, 0, 1, 1);
     TimeSlices();
     TimeSteps();
