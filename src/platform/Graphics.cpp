@@ -5,6 +5,7 @@
 
 #include "platform/Sound.h"
 #include "platform/TPlatform.h"
+#include "platform/media/TImagePreloader.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ int Flip(int sync) {
     // Without a sound device the mix is rendered here a frame at a time,
     // rather than all at once by the next sound call.
     UpdateSoundMix();
+    // Pictures made on the game thread (no worker could start) go on at least
+    // a step a frame whatever the display does: a hidden window that never
+    // waits out a frame, or a backend with no frames to wait out at all.
+    TImagePreloader::Instance().Work(TImagePreloader::TClock::now());
     return 0;
 }
 
