@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the picture loaders the way the game meets them: as
 // a file on disk. Each input is written to a file in RAM, then loaded whole and
-// cut into animation cells.
+// cut into animation cells. The same bytes, decoded a piece at a time as a
+// browser frame does, must give exactly what the whole reader gives.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,13 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+#include <vector>
+
 #include "FuzzCheck.h"
 #include "platform/Images.h"
+#include "platform/media/TPngReader.h"
+#include "platform/media/TPngSlicedDecoder.h"
 
 namespace {
 
@@ -64,6 +70,23 @@ void LoadAsSheet(const std::string& path, const TImage& whole, uint8_t choice) {
     CheckCells(*sheet, cellWidth, cellHeight, count);
 }
 
+// Pieces of 1 to 64 bytes, as the first byte says.
+void CheckSlicedDecodeMatchesWhole(const uint8_t* data, size_t size) {
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    const auto whole = TPngReader::Decode(*bytes);
+    TPngSlicedDecoder sliced(bytes);
+    const size_t piece = 1 + (size > 0 ? data[0] % 64 : 0);
+    while (!sliced.Feed(piece)) {
+    }
+    const auto made = sliced.Finish();
+    FUZZ_REQUIRE((made != nullptr) == (whole != nullptr));
+    if (made) {
+        FUZZ_REQUIRE(made->Width() == whole->Width() && made->Height() == whole->Height());
+        const size_t count = static_cast<size_t>(made->Width()) * made->Height();
+        FUZZ_REQUIRE(std::equal(made->Pixels(), made->Pixels() + count, whole->Pixels()));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,5 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadAsSheet(path, *image, choice);
     }
     std::remove(path.c_str());
+    CheckSlicedDecodeMatchesWhole(data, size);
     return 0;
 }
