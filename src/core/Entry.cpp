@@ -103,9 +103,13 @@ std::vector<TImageLoad> StartUpPictures() {
     return loads;
 }
 
+std::string FontPath() {
+    return game->fontPath + "verabd.ttf";
+}
+
 void LoadFont() {
     // A missing font is not fatal: text falls back to the built-in font.
-    mainFont = LoadImageFont(game->fontPath + "verabd.ttf", FONT_PIXEL_SIZE, FONT_SMOOTHED);
+    mainFont = LoadImageFont(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
 }
 
 void LoadShared(const SharedImage& image) {
@@ -144,23 +148,36 @@ int LoadData() {
 }
 
 std::function<bool()> LoadDataInSteps() {
-    auto loaded = std::make_shared<int>(-1);
-    return [loaded] {
-        if (*loaded < 0) {
+    struct TProgress {
+        bool started = false;
+        TFontLoadStep font;
+        int shared = 0;
+    };
+    auto progress = std::make_shared<TProgress>();
+    return [progress] {
+        if (!progress->started) {
             // Pictures decode on workers once the splash's first frame is up,
             // black as it fades in: that frame shares the machine with none.
             PreloadImages(StartUpPictures());
-            LoadFont();
-            *loaded = 0;
+            progress->font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
+            progress->started = true;
+            return false;
+        }
+        // The font a few letters a call while the pictures decode.
+        if (progress->font) {
+            if (progress->font(mainFont)) {
+                progress->font = nullptr;
+            }
             return false;
         }
         // A picture a call, and only one decoded by now: none is waited for.
         // (Where nothing is preloaded, a call decodes one.)
         const int count = static_cast<int>(std::size(SHARED_IMAGES));
-        if (*loaded < count && ImageReady(LoadOf(SHARED_IMAGES[*loaded]))) {
-            LoadShared(SHARED_IMAGES[(*loaded)++]);
+        if (progress->shared < count && ImageReady(LoadOf(SHARED_IMAGES[progress->shared]))) {
+            LoadShared(SHARED_IMAGES[progress->shared++]);
         }
-        return *loaded == count && ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+        return progress->shared == count &&
+               ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
     };
 }
 
@@ -173,7 +190,12 @@ bool MainLoopPass() {
         return false;
     }
     game->Draw();
+#ifndef __EMSCRIPTEN__
+    // Reading a pixel back makes the driver finish the frame before the next
+    // one starts. A browser paces frames itself and draws them in its own
+    // process; reading back there would only hold the page until it is done.
     GrabPixmap(1, 1, 1, 1);
+#endif
     Flip(1);
     Delay(1);
     return true;

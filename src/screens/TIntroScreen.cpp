@@ -4,6 +4,7 @@
 
 #include "common/Common.h"
 #include "core/Globals.h"
+#include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
@@ -54,8 +55,10 @@ int TIntroScreen::Logic() {
     }
     if (firstFrameShown_) {
         // The first step starts the loading, the splash's picture with it.
-        if (!titleReady_) {
+        if (!titleReady_ && loadMsThisFrame_ < LOAD_MS_PER_FRAME) {
+            const int started = MilliSecs();
             titleReady_ = ReadyStep();
+            loadMsThisFrame_ += MilliSecs() - started;
         }
         TakeSplashWhenReady();
     }
@@ -108,6 +111,7 @@ int TIntroScreen::Draw() {
     DrawImage(splash, 0.0f, 0.0f, 0);
     SetAlpha(1.0f);
     firstFrameShown_ = true;
+    loadMsThisFrame_ = 0;
     return 0;
 }
 

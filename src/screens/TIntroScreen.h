@@ -22,6 +22,11 @@ public:
     // call; true once it is all loaded.
     using TLoadStep = std::function<bool()>;
 
+    // A frame's steps stop loading once they have spent this long on it. After
+    // a long frame the game runs many steps at once to catch up, and a piece
+    // in each would make the next frame as long again.
+    static constexpr int LOAD_MS_PER_FRAME = 4;
+
     // Without loadStep the splash's picture and everything the title draws
     // are made ready before the splash's first frame. With it, the first frame
     // comes first: it is black anyway, as the splash fades in from nothing, so
@@ -51,4 +56,5 @@ private:
     bool fontReady_ = false;
     std::vector<std::pair<TImagePtr, int>> titleCells_;
     size_t cellsReady_ = 0;
+    int loadMsThisFrame_ = 0;
 };

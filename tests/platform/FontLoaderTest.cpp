@@ -174,3 +174,48 @@ TEST_F(FontLoaderTest, AFontWithoutTheGamesLettersGivesNull) {
     ASSERT_TRUE(WriteFontWithoutCharacters(path));
     EXPECT_EQ(LoadImageFont(path, 24, SMOOTH), nullptr);
 }
+
+// Loaded a few characters a call, a font takes several calls and comes out
+// as the one loaded at once, glyph for glyph; a file that is no font ends at
+// the first call, without a font.
+TEST_F(FontLoaderTest, AFontLoadedInStepsIsTheFontLoadedAtOnce) {
+    const auto whole = LoadImageFont(PROPORTIONAL_FONT, 24, SMOOTH);
+    ASSERT_NE(whole, nullptr);
+    const auto step = LoadImageFontInSteps(PROPORTIONAL_FONT, 24, SMOOTH);
+    TImageFontPtr font;
+    int calls = 1;
+    for (; !step(font) && calls < 1000; ++calls) {
+        EXPECT_EQ(font, nullptr) << "set before the last call";
+    }
+    EXPECT_GT(calls, 2);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->LineHeight(), whole->LineHeight());
+    ASSERT_EQ(font->Glyphs().size(), whole->Glyphs().size());
+    for (const auto& [code, expected] : whole->Glyphs()) {
+        SCOPED_TRACE(static_cast<int>(code));
+        const TGlyph& glyph = font->Glyph(code);
+        EXPECT_EQ(glyph.offsetX, expected.offsetX);
+        EXPECT_EQ(glyph.offsetY, expected.offsetY);
+        EXPECT_EQ(glyph.advance, expected.advance);
+        ASSERT_EQ(glyph.image == nullptr, expected.image == nullptr);
+        if (expected.image) {
+            auto a = LockImage(glyph.image);
+            auto b = LockImage(expected.image);
+            ASSERT_EQ(a->Width(), b->Width());
+            ASSERT_EQ(a->Height(), b->Height());
+            for (int y = 0; y < a->Height(); ++y) {
+                for (int x = 0; x < a->Width(); ++x) {
+                    ASSERT_EQ(a->ReadPixel(x, y), b->ReadPixel(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+
+    TempFolder folder("brindlewick_font_in_steps");
+    std::ofstream(folder.File("fake.ttf")) << "this is not a font";
+    for (const std::string& path : {folder.File("missing.ttf"), folder.File("fake.ttf")}) {
+        TImageFontPtr none = whole;
+        EXPECT_TRUE(LoadImageFontInSteps(path, 24, SMOOTH)(none)) << path;
+        EXPECT_EQ(none, nullptr) << path;
+    }
+}

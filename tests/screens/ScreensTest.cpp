@@ -189,6 +189,33 @@ TEST_F(ScreensTest, WithDataToLoadTheSplashShowsFirstAndHoldsASkipUntilTheTitleI
     EXPECT_LT(steps, intro->LENGTH); // the skip, not the splash's end
 }
 
+// After a long frame the game runs many steps at once to catch up. The splash
+// loads in each of them only while its pieces are quick: once they have taken
+// the frame's few milliseconds, the loading waits for the next frame.
+TEST_F(ScreensTest, TheSplashLoadsOnlyAFewMillisecondsAFrame) {
+    constexpr int STEPS_A_FRAME = 10;
+    struct Case {
+        int msAPiece;
+        int piecesAFrame;
+    };
+    for (const Case c : {Case{0, STEPS_A_FRAME}, Case{TIntroScreen::LOAD_MS_PER_FRAME, 1}}) {
+        SCOPED_TRACE(c.msAPiece);
+        int loadCalls = 0;
+        auto intro = Show(TIntroScreen::Create([&] {
+            ++loadCalls;
+            backend.AdvanceTime(c.msAPiece);
+            return false;
+        }));
+        for (int frame = 1; frame <= 3; ++frame) {
+            intro->Draw();
+            for (int step = 0; step < STEPS_A_FRAME; ++step) {
+                Step();
+            }
+            EXPECT_EQ(loadCalls, frame * c.piecesAFrame);
+        }
+    }
+}
+
 // On a machine too slow to load the data in the splash's three seconds, the
 // splash waits faded out rather than open a title that is not ready.
 TEST_F(ScreensTest, ASplashWhoseDataIsNotLoadedWaitsFadedOutAtItsEnd) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
 
 #include "platform/Images.h"
@@ -131,28 +133,13 @@ bool RenderGlyph(FT_Face face, char32_t code, int pixelSize, bool smooth) {
     return FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0;
 }
 
-TImageFontPtr Rasterise(FT_Face face, int pixelSize, bool smooth) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-        return nullptr;
-    }
-    const auto& metrics = face->size->metrics;
-    const int ascender = CeilPixels26_6(metrics.ascender);
-    const int lineHeight = std::max(1, CeilPixels26_6(metrics.height));
-    const int fallbackAdvance = std::max(1, Pixels26_6(metrics.max_advance) / 2);
-    auto font = std::make_shared<TImageFont>(lineHeight, fallbackAdvance);
-    for (char32_t code : WantedCharacters()) {
-        if (!RenderGlyph(face, code, pixelSize, smooth)) {
-            continue;
-        }
-        const FT_GlyphSlot slot = face->glyph;
-        TGlyph glyph;
-        glyph.image = GlyphImage(slot->bitmap);
-        glyph.offsetX = slot->bitmap_left;
-        glyph.offsetY = ascender - slot->bitmap_top;
-        glyph.advance = Pixels26_6(slot->advance.x);
-        font->SetGlyph(code, std::move(glyph));
-    }
-    return font;
+TGlyph MakeGlyph(FT_GlyphSlot slot, int ascender) {
+    TGlyph glyph;
+    glyph.image = GlyphImage(slot->bitmap);
+    glyph.offsetX = slot->bitmap_left;
+    glyph.offsetY = ascender - slot->bitmap_top;
+    glyph.advance = Pixels26_6(slot->advance.x);
+    return glyph;
 }
 
 // Sizes beyond this are not text any more; refused rather than rasterised.
@@ -184,26 +171,96 @@ constexpr int64_t MAX_FONT_BYTES = 16LL * 1024 * 1024;
 
 } // namespace
 
-TImageFontPtr TFontRasterizer::FromFile(const std::string& path, int pixelSize, bool smooth) {
+// What a font being rasterised holds on to between steps. FreeType reads the
+// face's bytes for as long as the face is open.
+struct TFontRasterizer::TState {
+    std::vector<unsigned char> ownBytes;
+    TFreeTypeLibrary library;
+    std::unique_ptr<TFreeTypeFace> face;
+    int pixelSize = 0;
+    bool smooth = false;
+    int ascender = 0;
+    std::vector<char32_t> codes = WantedCharacters();
+    size_t next = 0;
+    TImageFontPtr font;
+
+    bool Open(const unsigned char* data, std::size_t size);
+};
+
+bool TFontRasterizer::TState::Open(const unsigned char* data, std::size_t size) {
+    if (!library.Get() || !SensibleSize(pixelSize) || !data || size == 0) {
+        return false;
+    }
+    FT_Face raw = nullptr;
+    if (FT_New_Memory_Face(library.Get(), data, static_cast<FT_Long>(size), 0, &raw) != 0) {
+        return false;
+    }
+    face = std::make_unique<TFreeTypeFace>(raw);
+    if (FT_Set_Pixel_Sizes(raw, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        return false;
+    }
+    const auto& metrics = raw->size->metrics;
+    ascender = CeilPixels26_6(metrics.ascender);
+    const int lineHeight = std::max(1, CeilPixels26_6(metrics.height));
+    const int fallbackAdvance = std::max(1, Pixels26_6(metrics.max_advance) / 2);
+    font = std::make_shared<TImageFont>(lineHeight, fallbackAdvance);
+    return true;
+}
+
+TFontRasterizer::TFontRasterizer(int pixelSize, bool smooth) : state_(std::make_unique<TState>()) {
+    state_->pixelSize = pixelSize;
+    state_->smooth = smooth;
+}
+
+TFontRasterizer::~TFontRasterizer() = default;
+
+std::unique_ptr<TFontRasterizer> TFontRasterizer::Open(const std::string& path, int pixelSize,
+                                                       bool smooth) {
+    std::unique_ptr<TFontRasterizer> rasterizer(new TFontRasterizer(pixelSize, smooth));
     TDataFile file(path);
-    const auto bytes = file.ReadAll(MAX_FONT_BYTES);
-    if (!bytes) {
+    if (auto bytes = file.ReadAll(MAX_FONT_BYTES)) {
+        auto& state = *rasterizer->state_;
+        state.ownBytes = std::move(*bytes);
+        state.Open(state.ownBytes.data(), state.ownBytes.size());
+    }
+    return rasterizer;
+}
+
+bool TFontRasterizer::Step(int characters) {
+    auto& state = *state_;
+    if (!state.font) {
+        return true; // no font to rasterise
+    }
+    FT_Face face = state.face->Get();
+    for (int done = 0; done < characters && state.next < state.codes.size(); ++done) {
+        const char32_t code = state.codes[state.next++];
+        if (RenderGlyph(face, code, state.pixelSize, state.smooth)) {
+            state.font->SetGlyph(code, MakeGlyph(face->glyph, state.ascender));
+        }
+    }
+    return state.next == state.codes.size();
+}
+
+TImageFontPtr TFontRasterizer::Take() {
+    auto& state = *state_;
+    if (!state.font || state.next < state.codes.size() || !DrawsGameText(*state.font)) {
         return nullptr;
     }
-    return FromMemory(bytes->data(), bytes->size(), pixelSize, smooth);
+    return std::move(state.font);
+}
+
+TImageFontPtr TFontRasterizer::FromFile(const std::string& path, int pixelSize, bool smooth) {
+    auto rasterizer = Open(path, pixelSize, smooth);
+    rasterizer->Step(std::numeric_limits<int>::max());
+    return rasterizer->Take();
 }
 
 TImageFontPtr TFontRasterizer::FromMemory(const unsigned char* data, std::size_t size,
                                           int pixelSize, bool smooth) {
-    TFreeTypeLibrary library;
-    if (!library.Get() || !SensibleSize(pixelSize) || !data || size == 0) {
+    TFontRasterizer rasterizer(pixelSize, smooth);
+    if (!rasterizer.state_->Open(data, size)) {
         return nullptr;
     }
-    FT_Face raw = nullptr;
-    if (FT_New_Memory_Face(library.Get(), data, static_cast<FT_Long>(size), 0, &raw) != 0) {
-        return nullptr;
-    }
-    TFreeTypeFace face(raw);
-    auto font = Rasterise(face.Get(), pixelSize, smooth);
-    return font && DrawsGameText(*font) ? font : nullptr;
+    rasterizer.Step(std::numeric_limits<int>::max());
+    return rasterizer.Take();
 }
