@@ -59,6 +59,16 @@ constexpr SharedImage SHARED_IMAGES[] = {
     {"particle2", 0, 0, 1, 1},
 };
 
+// The sounds and tracks of the title and the first level, loaded while the
+// splash shows, so that neither screen reads or decodes any as it opens.
+constexpr const char* START_UP_SOUNDS[] = {
+    "select.wav",      "logo.ogg",      "AlienHit.wav",   "AlienExplosion.wav", "AlienShoot1.wav",
+    "AlienShoot2.wav", "PlayerHit.wav", "SpawnShoot.wav", "blip.wav",           "dead.wav",
+    "fire.wav",        "hit.wav",       "start.wav",      "pickup.wav",         "pickup2.wav",
+    "success.wav",     "spawn.wav"};
+constexpr const char* START_UP_TRACKS[] = {"title.ogg", "game.ogg"};
+constexpr int LOOPED = 1;
+
 // How a shared picture is loaded, so a preloaded one is found again.
 TImageLoad LoadOf(const SharedImage& image) {
     if (image.cellWidth > 0) {
@@ -152,6 +162,8 @@ std::function<bool()> LoadDataInSteps() {
         bool started = false;
         TFontLoadStep font;
         int shared = 0;
+        size_t sounds = 0;
+        size_t tracks = 0;
     };
     auto progress = std::make_shared<TProgress>();
     return [progress] {
@@ -171,12 +183,18 @@ std::function<bool()> LoadDataInSteps() {
             return false;
         }
         // A picture a call, and only one decoded by now: none is waited for.
-        // (Where nothing is preloaded, a call decodes one.)
+        // (Where nothing is preloaded, a call decodes one.) While the next is
+        // not decoded yet, a sound or a track instead.
         const int count = static_cast<int>(std::size(SHARED_IMAGES));
         if (progress->shared < count && ImageReady(LoadOf(SHARED_IMAGES[progress->shared]))) {
             LoadShared(SHARED_IMAGES[progress->shared++]);
+        } else if (progress->sounds < std::size(START_UP_SOUNDS)) {
+            game->LoadGameSound(START_UP_SOUNDS[progress->sounds++], 0);
+        } else if (progress->tracks < std::size(START_UP_TRACKS)) {
+            game->PrepareMusic(START_UP_TRACKS[progress->tracks++], LOOPED);
         }
-        return progress->shared == count &&
+        return progress->shared == count && progress->sounds == std::size(START_UP_SOUNDS) &&
+               progress->tracks == std::size(START_UP_TRACKS) &&
                ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
     };
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/TList.h"
 #include "core/TScreen.h"
@@ -60,6 +62,9 @@ public:
     virtual int LoadMusic(const std::string& file, int flags);
     // A sound effect from the sound folder; null when it cannot be loaded.
     virtual std::shared_ptr<TSound> LoadGameSound(const std::string& file, int flags);
+    // Opens a track as LoadMusic would, ahead of the screen that plays it,
+    // without making it the current one.
+    virtual int PrepareMusic(const std::string& file, int flags);
     // This frame's logic steps; non-zero ends the program.
     virtual int Logic();
     // One logic step; non-zero ends the program.
@@ -81,6 +86,14 @@ public:
     virtual int StopSound(std::shared_ptr<TChannel>& channel);
     virtual int ToggleDebugPanel();
     virtual int TogglePaused();
+
+private:
+    // Sounds and tracks are read and decoded once a run, and kept: a screen
+    // made again (the title after each game, the game at each level) finds
+    // its sounds ready. A file that could not be loaded is tried again.
+    std::shared_ptr<TSound> Kept(const std::string& path, int flags, bool streamed);
+
+    std::map<std::pair<std::string, int>, std::shared_ptr<TSound>> keptSounds_;
 };
 
 using TGamePtr = std::shared_ptr<TGame>;

@@ -4,16 +4,31 @@
 #include "platform/Exits.h"
 #include "platform/Sound.h"
 
+std::shared_ptr<TSound> TGame::Kept(const std::string& path, int flags, bool streamed) {
+    auto& kept = keptSounds_[{path, flags}];
+    if (!kept) {
+        kept = streamed ? StreamSound(path, flags) : LoadSound(path, flags);
+    }
+    return kept;
+}
+
 int TGame::LoadMusic(const std::string& file, int flags) {
     if (music) {
         // Tracks are long: they are decoded while they play, not here.
-        currentMusic = StreamSound(musicPath + file, flags);
+        currentMusic = Kept(musicPath + file, flags, true);
+    }
+    return 0;
+}
+
+int TGame::PrepareMusic(const std::string& file, int flags) {
+    if (music) {
+        Kept(musicPath + file, flags, true);
     }
     return 0;
 }
 
 std::shared_ptr<TSound> TGame::LoadGameSound(const std::string& file, int flags) {
-    return LoadSound(soundPath + file, flags);
+    return Kept(soundPath + file, flags, false);
 }
 
 int TGame::PlayMusic() {

@@ -1,4 +1,5 @@
 #include "HeadlessTest.h"
+#include "TempFolder.h"
 
 #include <filesystem>
 
@@ -214,6 +215,30 @@ void LoadDataTest::ExpectTheSharedData() {
         EXPECT_EQ(CountFrames(image->image), c.cells);
         EXPECT_EQ(image->midHandled, c.mid);
     }
+}
+
+// Loaded in steps while the splash shows, the title's and the first level's
+// sounds and tracks are read then: their screens read no file as they open.
+TEST_F(LoadDataTest, InStepsTheTitlesAndTheLevelsSoundsAreLoadedBeforeTheirScreens) {
+    if (!HaveData()) {
+        GTEST_SKIP() << "no generated data folder";
+    }
+    std::filesystem::current_path(data_);
+    StartUp();
+    const auto step = LoadDataInSteps();
+    while (!step()) {
+    }
+    TempFolder nothing;
+    std::filesystem::current_path(nothing.Path()); // no Data/ to read from now
+    for (const char* sound : {"select.wav", "logo.ogg", "AlienHit.wav", "spawn.wav"}) {
+        EXPECT_NE(game->LoadGameSound(sound, 0), nullptr) << sound;
+    }
+    for (const char* track : {"title.ogg", "game.ogg"}) {
+        game->currentMusic = nullptr;
+        game->LoadMusic(track, 1);
+        EXPECT_NE(game->currentMusic, nullptr) << track;
+    }
+    EXPECT_EQ(game->LoadGameSound("splashsound.wav", 0), nullptr) << "the splash's own";
 }
 
 TEST_F(LoadDataTest, WithoutTheFontTheGameRunsOnTheBuiltInOne) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "core/TChannelArray.h"
 #include "core/TGame.h"
@@ -206,6 +207,23 @@ TEST_F(TGameSoundTest, MissingFilesLoadAsNullWithoutANotice) {
     EXPECT_NE(game->LoadGameSound("blip.wav", 0), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(game->currentMusic, nullptr);
+}
+
+// A sound or track is read once a run: loaded again it is the same one, even
+// once its file is gone. A file that was missing is looked for again.
+TEST_F(TGameSoundTest, SoundsAndTracksAreReadOnceAndAMissingOneIsLookedForAgain) {
+    game->PrepareMusic("track.ogg", 1);
+    EXPECT_EQ(game->currentMusic, nullptr) << "prepared, not made current";
+    std::filesystem::remove(files.Path() / "Sound" / "blip.wav");
+    std::filesystem::remove(files.Path() / "Music" / "track.ogg");
+    EXPECT_EQ(game->LoadGameSound("blip.wav", 0), effect);
+    game->LoadMusic("track.ogg", 1);
+    EXPECT_NE(game->currentMusic, nullptr);
+    EXPECT_EQ(game->LoadGameSound("blip.wav", 1), nullptr) << "looped, it is another sound";
+
+    EXPECT_EQ(game->LoadGameSound("late.wav", 0), nullptr);
+    files.Write("Sound/late.wav", soundfiles::Wav(soundfiles::Tone(0.5, RATE), 1, RATE));
+    EXPECT_NE(game->LoadGameSound("late.wav", 0), nullptr);
 }
 
 TEST_F(TGameSoundTest, PlayMusicWithNoTrackLoadedDoesNothing) {
