@@ -166,12 +166,19 @@ std::function<bool()> LoadDataInSteps() {
         size_t tracks = 0;
     };
     auto progress = std::make_shared<TProgress>();
+    // The font's file is read and its first letters made before the splash's
+    // first frame. That is well under a millisecond on the desktop; in a
+    // browser, the first run of the font code costs tens of milliseconds,
+    // better spent before anything shows than in a frame of the fade.
+    progress->font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
+    if (progress->font(mainFont)) {
+        progress->font = nullptr;
+    }
     return [progress] {
         if (!progress->started) {
             // Pictures decode on workers once the splash's first frame is up,
             // black as it fades in: that frame shares the machine with none.
             PreloadImages(StartUpPictures());
-            progress->font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
             progress->started = true;
             return false;
         }
