@@ -67,6 +67,8 @@ constexpr const char* START_UP_SOUNDS[] = {
     "fire.wav",        "hit.wav",       "start.wav",      "pickup.wav",         "pickup2.wav",
     "success.wav",     "spawn.wav"};
 constexpr const char* START_UP_TRACKS[] = {"title.ogg", "game.ogg"};
+// Decoded before the first frame: see LoadDataInSteps.
+constexpr const char* FIRST_OGG_SOUND = "logo.ogg";
 constexpr int LOOPED = 1;
 
 // How a shared picture is loaded, so a preloaded one is found again.
@@ -166,14 +168,16 @@ std::function<bool()> LoadDataInSteps() {
         size_t tracks = 0;
     };
     auto progress = std::make_shared<TProgress>();
-    // The font's file is read and its first letters made before the splash's
-    // first frame. That is well under a millisecond on the desktop; in a
-    // browser, the first run of the font code costs tens of milliseconds,
-    // better spent before anything shows than in a frame of the fade.
+    // The font's file is read and its first letters made, and the title's
+    // jingle decoded, before the splash's first frame. On the desktop that is
+    // about a millisecond; in a browser, the first run of the font code and of
+    // the Ogg decoder costs tens of milliseconds each, better spent before
+    // anything shows than in a frame of the fade.
     progress->font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
     if (progress->font(mainFont)) {
         progress->font = nullptr;
     }
+    game->LoadGameSound(FIRST_OGG_SOUND, 0);
     return [progress] {
         if (!progress->started) {
             // Pictures decode on workers once the splash's first frame is up,
