@@ -88,20 +88,48 @@ private:
 };
 
 struct StartUpFigures {
-    double totalMs = 0.0;
-    double loadDataMs = 0.0;
+    double firstFrameMs = 0.0;
+    // The longest pass while the splash shows and the data loads.
+    double longestSplashPassMs = 0.0;
+    // The pass that changes to the title, and the longest of it and the
+    // passes just after.
+    double titleChangePassMs = 0.0;
+    double titleLongestMs = 0.0;
+    bool reachedTitle = false;
 };
 
+bool OnScreen(const char* name) {
+    return game->currentScreen && game->currentScreen->name == name;
+}
+
+// Start-up as the game does it: the splash's first frame, the data loaded and
+// the title made ready a piece at a time while the splash shows, then the
+// title when the splash ends, three seconds in.
 StartUpFigures MeasureStartUp() {
+    constexpr int MOST_SPLASH_PASSES = 3000;
     StartUpFigures figures;
     const auto start = Clock::now();
     StartUp();
-    const auto loading = Clock::now();
-    LoadData();
-    figures.loadDataMs = MsSince(loading);
-    game->AddScreenToStack(TIntroScreen::Create());
+    game->AddScreenToStack(TIntroScreen::Create(LoadDataInSteps()));
     MainLoopPass();
-    figures.totalMs = MsSince(start);
+    figures.firstFrameMs = MsSince(start);
+    for (int pass = 0; pass < MOST_SPLASH_PASSES && OnScreen("Intro"); ++pass) {
+        const auto passStart = Clock::now();
+        MainLoopPass();
+        const double ms = MsSince(passStart);
+        if (OnScreen("Intro")) {
+            figures.longestSplashPassMs = std::max(figures.longestSplashPassMs, ms);
+        } else {
+            figures.titleChangePassMs = ms;
+        }
+    }
+    figures.reachedTitle = OnScreen("Title");
+    figures.titleLongestMs = figures.titleChangePassMs;
+    for (int pass = 0; pass < PASSES_AFTER_CHANGE; ++pass) {
+        const auto passStart = Clock::now();
+        MainLoopPass();
+        figures.titleLongestMs = std::max(figures.titleLongestMs, MsSince(passStart));
+    }
     return figures;
 }
 
@@ -369,12 +397,15 @@ void BM_RealBackendFigures(benchmark::State& state) {
             state.SkipWithError("no OpenGL display");
             return;
         }
-        state.counters["startup_ms"] = start.totalMs;
-        state.counters["startup_loaddata_pct"] = 100.0 * start.loadDataMs / start.totalMs;
-        // The title as a player first sees it at worst: the splash skipped
-        // right after its first frame, before it has readied the whole logo.
-        ReportChange(state, "change_to_title",
-                     FramesAcrossChange([] { return TTitleScreen::Create(); }));
+        if (!start.reachedTitle) {
+            state.SkipWithError("the splash never went on to the title");
+            return;
+        }
+        state.counters["startup_first_frame_ms"] = start.firstFrameMs;
+        state.counters["splash_longest_pass_ms"] = start.longestSplashPassMs;
+        // The title as a player first sees it, after the splash.
+        state.counters["change_to_title_ms"] = start.titleLongestMs;
+        state.counters["change_to_title_change_pass_ms"] = start.titleChangePassMs;
         const auto frames = MeasureCrowdedFrames(real.Backend());
         state.counters["crowded_fps"] = frames.fps;
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
