@@ -207,9 +207,9 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildOwn(const TImage& image) {
 }
 
 TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
-    const auto padded = PaddedPixels(cell, ownWidth_, ownHeight_);
     auto texture =
-        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, padded.get());
+        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, nullptr);
+    UploadPadded(*texture, 0, 0, cell, ownWidth_, ownHeight_);
     const auto w = static_cast<float>(texture->Width());
     const auto h = static_cast<float>(texture->Height());
     TTextureRegion region{texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
@@ -220,6 +220,26 @@ TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
 
 void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
                                  int height) {
-    const auto padded = PaddedPixels(cell, width, height);
-    texture.Upload(x, y, width + 2, height + 2, padded.get());
+    if (width != cell.Width() || height != cell.Height()) {
+        const auto padded = PaddedPixels(cell, width, height);
+        texture.Upload(x, y, width + 2, height + 2, padded.get());
+        return;
+    }
+    // At its own size the cell goes up straight from its pixels, and its
+    // border from its edges: a padded copy of a large picture would cost a
+    // copy of it in fresh memory, whose first touch is most of the work.
+    const uint32_t* pixels = cell.Pixels();
+    const uint32_t* lastRow = pixels + static_cast<size_t>(height - 1) * width;
+    texture.Upload(x + 1, y + 1, width, height, pixels);
+    texture.Upload(x + 1, y, width, 1, pixels);
+    texture.Upload(x + 1, y + height + 1, width, 1, lastRow);
+    std::vector<uint32_t> column(static_cast<size_t>(height) + 2);
+    for (const int edge : {0, width - 1}) {
+        for (int row = 0; row < height; ++row) {
+            column[static_cast<size_t>(row) + 1] = pixels[static_cast<size_t>(row) * width + edge];
+        }
+        column.front() = column[1];
+        column.back() = column[static_cast<size_t>(height)];
+        texture.Upload(edge == 0 ? x : x + width + 1, y, 1, height + 2, column.data());
+    }
 }
