@@ -67,8 +67,10 @@ constexpr const char* START_UP_SOUNDS[] = {
     "fire.wav",        "hit.wav",       "start.wav",      "pickup.wav",         "pickup2.wav",
     "success.wav",     "spawn.wav"};
 constexpr const char* START_UP_TRACKS[] = {"title.ogg", "game.ogg"};
-// Decoded before the first frame: see LoadDataInSteps.
+#ifdef __EMSCRIPTEN__
+// Decoded before the first frame in a browser: see LoadDataInSteps.
 constexpr const char* FIRST_OGG_SOUND = "logo.ogg";
+#endif
 constexpr int LOOPED = 1;
 
 // How a shared picture is loaded, so a preloaded one is found again.
@@ -159,53 +161,69 @@ int LoadData() {
     return 0;
 }
 
-std::function<bool()> LoadDataInSteps() {
-    struct TProgress {
-        bool started = false;
-        TFontLoadStep font;
-        int shared = 0;
-        size_t sounds = 0;
-        size_t tracks = 0;
-    };
-    auto progress = std::make_shared<TProgress>();
-    // The font's file is read and its first letters made, and the title's
-    // jingle decoded, before the splash's first frame. On the desktop that is
-    // about a millisecond; in a browser, the first run of the font code and of
-    // the Ogg decoder costs tens of milliseconds each, better spent before
-    // anything shows than in a frame of the fade.
-    progress->font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
-    if (progress->font(mainFont)) {
-        progress->font = nullptr;
+namespace {
+// Where start-up's loading stands, a piece per call.
+struct TStartUpLoading {
+    bool picturesStarted = false;
+    bool fontOpened = false;
+    TFontLoadStep font;
+    int shared = 0;
+    size_t sounds = 0;
+    size_t tracks = 0;
+
+    // Opens the font the first time, then makes its next letters; true once
+    // it is made (or there is none).
+    bool FontStep() {
+        if (!fontOpened) {
+            font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
+            fontOpened = true;
+            return false;
+        }
+        if (font && font(mainFont)) {
+            font = nullptr;
+        }
+        return !font;
     }
+};
+} // namespace
+
+std::function<bool()> LoadDataInSteps() {
+    auto loading = std::make_shared<TStartUpLoading>();
+#ifdef __EMSCRIPTEN__
+    // In a browser the first run of the font code and of the Ogg decoder costs
+    // tens of milliseconds each, better spent before the splash's first frame
+    // than in a frame of its fade: the font is opened and its first letters
+    // made, and the title's jingle decoded, now. (On the desktop they take a
+    // few milliseconds, which the first frame need not wait for.)
+    loading->FontStep();
+    loading->FontStep();
     game->LoadGameSound(FIRST_OGG_SOUND, 0);
-    return [progress] {
-        if (!progress->started) {
+#endif
+    return [loading] {
+        if (!loading->picturesStarted) {
             // Pictures decode on workers once the splash's first frame is up,
             // black as it fades in: that frame shares the machine with none.
             PreloadImages(StartUpPictures());
-            progress->started = true;
+            loading->picturesStarted = true;
             return false;
         }
         // The font a few letters a call while the pictures decode.
-        if (progress->font) {
-            if (progress->font(mainFont)) {
-                progress->font = nullptr;
-            }
+        if (!loading->FontStep()) {
             return false;
         }
         // A picture a call, and only one decoded by now: none is waited for.
         // (Where nothing is preloaded, a call decodes one.) While the next is
         // not decoded yet, a sound or a track instead.
         const int count = static_cast<int>(std::size(SHARED_IMAGES));
-        if (progress->shared < count && ImageReady(LoadOf(SHARED_IMAGES[progress->shared]))) {
-            LoadShared(SHARED_IMAGES[progress->shared++]);
-        } else if (progress->sounds < std::size(START_UP_SOUNDS)) {
-            game->LoadGameSound(START_UP_SOUNDS[progress->sounds++], 0);
-        } else if (progress->tracks < std::size(START_UP_TRACKS)) {
-            game->PrepareMusic(START_UP_TRACKS[progress->tracks++], LOOPED);
+        if (loading->shared < count && ImageReady(LoadOf(SHARED_IMAGES[loading->shared]))) {
+            LoadShared(SHARED_IMAGES[loading->shared++]);
+        } else if (loading->sounds < std::size(START_UP_SOUNDS)) {
+            game->LoadGameSound(START_UP_SOUNDS[loading->sounds++], 0);
+        } else if (loading->tracks < std::size(START_UP_TRACKS)) {
+            game->PrepareMusic(START_UP_TRACKS[loading->tracks++], LOOPED);
         }
-        return progress->shared == count && progress->sounds == std::size(START_UP_SOUNDS) &&
-               progress->tracks == std::size(START_UP_TRACKS) &&
+        return loading->shared == count && loading->sounds == std::size(START_UP_SOUNDS) &&
+               loading->tracks == std::size(START_UP_TRACKS) &&
                ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
     };
 }
