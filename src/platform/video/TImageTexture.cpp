@@ -36,17 +36,11 @@ std::unique_ptr<uint32_t[]> PaddedPixels(const TPixmap& cell, int width, int hei
     // Every texel is written below.
     auto padded =
         std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(paddedWidth) * paddedHeight);
-    const bool sameSize = width == cell.Width() && height == cell.Height();
     for (int py = 0; py < paddedHeight; ++py) {
         const int cy = std::clamp(py - 1, 0, height - 1);
         uint32_t* row = padded.get() + static_cast<size_t>(py) * paddedWidth;
-        if (sameSize) {
-            const uint32_t* from = cell.Pixels() + static_cast<size_t>(cy) * width;
-            std::copy(from, from + width, row + 1);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                row[x + 1] = SampleNearest(cell, x, cy, width, height);
-            }
+        for (int x = 0; x < width; ++x) {
+            row[x + 1] = SampleNearest(cell, x, cy, width, height);
         }
         row[0] = row[1];
         row[paddedWidth - 1] = row[paddedWidth - 2];
