@@ -20,6 +20,9 @@ public:
     std::shared_ptr<TChannelArray> channelArray;
     TColorPtr clsColor;
     TScreenPtr currentScreen;
+    // A screen changed to that is not ready to show yet; until it is, the
+    // screen on show stays, drawn but not stepped.
+    TScreenPtr waitingScreen;
     std::string lastScreenName;
     std::shared_ptr<TSound> currentMusic;
     int debugPanelX = 10;
@@ -51,7 +54,8 @@ public:
     virtual int AddScreenToStack(const TScreenPtr& screen);
     // Whole logic steps due since the last call; remainder gets the fraction.
     virtual int CalcLogicLoops(float& remainder);
-    // Replaces the current screen, starts the new one and drops pending input.
+    // Replaces the current screen, starts the new one and drops pending input;
+    // once the new screen is ready to show.
     virtual int ChangeScreen(const TScreenPtr& screen);
     virtual int CheckKeys();
     virtual int Draw();

@@ -52,10 +52,34 @@ int UnlockImage(const TImagePtr& image, int) {
     return 0;
 }
 
-int PrepareImageCell(const TImagePtr& image, int cell) {
-    // Asking for the pixels would make again those the image let go of.
-    if (image && cell >= 0 && cell < image->CellCount()) {
-        TPlatform::Instance().Backend().Prepare(*image, cell);
+bool PrepareImageCell(const TImagePtr& image, int cell) {
+    if (!image || cell < 0 || cell >= image->CellCount()) {
+        return true;
     }
-    return 0;
+    auto& backend = TPlatform::Instance().Backend();
+    // Asking for the pixels would make again at once those the image let go of.
+    if (!image->Holds(cell) && !backend.CellReady(*image, cell) && !image->RemakeAhead()) {
+        return false;
+    }
+    backend.Prepare(*image, cell);
+    return true;
+}
+
+bool ImageCellReady(const TImagePtr& image, int cell) {
+    return !image || TPlatform::Instance().Backend().CellReady(*image, cell);
+}
+
+bool LetGoOfImage(const TImagePtr& image) {
+#ifdef __EMSCRIPTEN__
+    // No thread would make it again: it would be decoded in a frame.
+    return false;
+#else
+    if (!image || !image->CanRemake() || !TPlatform::Instance().Backend().LetGo(*image)) {
+        return false;
+    }
+    for (int cell = 0; cell < image->CellCount(); ++cell) {
+        image->ReleaseCell(cell);
+    }
+    return true;
+#endif
 }

@@ -51,5 +51,19 @@ int SetImageHandle(const TImagePtr& image, float x, float y);
 TPixmapPtr LockImage(const TImagePtr& image, int cell = 0);
 int UnlockImage(const TImagePtr& image, int cell = 0);
 
-// Makes a cell ready for drawing now (its texture made) rather than at its first draw.
-int PrepareImageCell(const TImagePtr& image, int cell);
+// Makes a cell ready for drawing now (its texture made) rather than at its
+// first draw. Pixels let go of (LetGoOfImage) are made again on a thread of
+// their own first: a call that finds them still being made returns at once,
+// and a later one makes the texture. True once the cell is ready (or nothing
+// more can be done for it).
+bool PrepareImageCell(const TImagePtr& image, int cell);
+// Whether drawing a cell would make nothing first (no decoding, no upload).
+bool ImageCellReady(const TImagePtr& image, int cell);
+// Lets go of a picture loaded from a file while no screen shows it: what the
+// display made for it and its pixels, keeping the file's bytes to make them
+// again (PrepareImageCell a piece at a time, or a draw at once). True when it
+// did. A picture that cannot be made again (changed since it was loaded, or
+// made in memory), one on the pages shared by small pictures, and every
+// picture where no thread can be spared to make it again (a browser) stay as
+// they are.
+bool LetGoOfImage(const TImagePtr& image);

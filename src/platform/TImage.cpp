@@ -1,6 +1,8 @@
 #include "platform/TImage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 TImage::TImage(int cellWidth, int cellHeight, int cellCount, int flags)
     : cellWidth_(std::max(0, cellWidth)), cellHeight_(std::max(0, cellHeight)), flags_(flags) {
@@ -63,11 +65,33 @@ bool TImage::KeepAll() {
     return true;
 }
 
-void TImage::Remake() const {
-    if (HoldsAll()) {
-        return;
+bool TImage::RemakeAhead() {
+    if (!remaking_.valid()) {
+        if (HoldsAll() || !source_) {
+            return true;
+        }
+        try {
+            // The source works on the file's bytes alone, which nothing changes.
+            remaking_ = std::async(std::launch::async, source_);
+        } catch (const std::system_error&) {
+            Remake();
+            return true;
+        }
     }
-    auto made = source_ ? source_() : std::vector<TPixmapPtr>{};
+    if (remaking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    Adopt(remaking_.get());
+    return true;
+}
+
+void TImage::Remake() const {
+    if (!HoldsAll()) {
+        Adopt(source_ ? source_() : std::vector<TPixmapPtr>{});
+    }
+}
+
+void TImage::Adopt(std::vector<TPixmapPtr> made) const {
     if (made.size() != cells_.size()) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     // Lets go of a cell's pixels when they can be made again; true when it did.
     bool ReleaseCell(int index);
     bool Holds(int index) const;
+    bool CanRemake() const { return source_ != nullptr; }
+    // Starts making the cells let go of again on a thread of its own (at once
+    // where no thread can be started); true once that is over, whether or not
+    // memory sufficed to make them. Until then the game thread goes on.
+    bool RemakeAhead();
 
     // Bumped whenever the pixels change, so a display backend knows to upload again.
     unsigned version = 0;
@@ -54,6 +60,8 @@ public:
 private:
     bool HoldsAll() const;
     void Remake() const;
+    // Fills the cells let go of from cells made again (all of them, in order).
+    void Adopt(std::vector<TPixmapPtr> made) const;
     // Remakes every cell let go and keeps them all from now on; false when
     // they cannot be remade.
     bool KeepAll();
@@ -64,6 +72,7 @@ private:
     // Remade on demand from the source, so reading a cell may fill them in.
     mutable std::vector<TPixmapPtr> cells_;
     TSource source_;
+    std::future<std::vector<TPixmapPtr>> remaking_;
 };
 
 using TImagePtr = std::shared_ptr<TImage>;

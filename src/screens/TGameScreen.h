@@ -15,4 +15,5 @@ public:
     int Draw() override;
     int Init() override;
     int Logic() override;
+    int Start() override;
 };

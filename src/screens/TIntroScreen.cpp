@@ -93,8 +93,8 @@ bool TIntroScreen::ReadyStep() {
     }
     // A cell a step keeps every step short.
     if (cellsReady_ < titleCells_.size()) {
-        const auto& [image, cell] = titleCells_[cellsReady_++];
-        PrepareImageCell(image, cell);
+        const auto& [image, cell] = titleCells_[cellsReady_];
+        cellsReady_ += PrepareImageCell(image, cell) ? 1 : 0;
     }
     return cellsReady_ == titleCells_.size();
 }

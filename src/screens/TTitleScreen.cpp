@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "gameplay/TProfile.h"
+#include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
@@ -41,6 +42,37 @@ std::vector<std::pair<TImagePtr, int>> TTitleScreen::PictureCells() {
         }
     }
     return cells;
+}
+
+void TTitleScreen::LetGoOfPictures() {
+    TImagePtr last;
+    for (const auto& [image, cell] : PictureCells()) {
+        if (image != last) {
+            LetGoOfImage(image);
+            last = image;
+        }
+    }
+}
+
+bool TTitleScreen::ReadyToShow() {
+    if (pictureCells_.empty()) {
+        pictureCells_ = PictureCells();
+    }
+    const int started = MilliSecs();
+    bool uploaded = false;
+    for (; readyCells_ < pictureCells_.size(); ++readyCells_) {
+        const auto& [image, cell] = pictureCells_[readyCells_];
+        if (ImageCellReady(image, cell)) {
+            continue;
+        }
+        // Uploads stop for the frame once they have taken a few milliseconds.
+        if (MilliSecs() - started >= READY_MS_PER_FRAME || !PrepareImageCell(image, cell)) {
+            return false;
+        }
+        uploaded = true;
+    }
+    // The title's first frame is not also a frame of uploads.
+    return !uploaded;
 }
 
 int TTitleScreen::Init() {

@@ -15,6 +15,8 @@ class TTitleScreen : public TScreen {
 public:
     // Frames of the logo picture.
     static constexpr int logoAnimFrames = 16;
+    // Making the title ready again stops for the frame after this long.
+    static constexpr int READY_MS_PER_FRAME = 4;
 
     float logoAnimCounter = 0.0f;
     int logoAnimCounterMax = 100;
@@ -31,11 +33,16 @@ public:
     // The picture cells the title draws, in the order it first needs them, so
     // the screen before it can have them made ready for drawing.
     static std::vector<std::pair<TImagePtr, int>> PictureCells();
+    // Lets go of the title's pictures while other screens show, to be made
+    // again when the title is next changed to.
+    static void LetGoOfPictures();
 
     int Draw() override;
     int Init() override;
     int Logic() override;
     int Start() override;
+    // Waits for pictures let go of to be made again: a cell a step.
+    bool ReadyToShow() override;
     // Plays the logo animation once, with its sound.
     virtual int LogoFlash();
     // A new run: a fresh profile, and the title music stops.
@@ -47,4 +54,6 @@ private:
     TTextStyle playPrompt_;
     TTextStyle creditsPrompt_;
     TTextStyle exitPrompt_;
+    std::vector<std::pair<TImagePtr, int>> pictureCells_;
+    size_t readyCells_ = 0;
 };
