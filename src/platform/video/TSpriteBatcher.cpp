@@ -44,6 +44,7 @@ void main() {
 }
 )";
 
+// Any quad: textured or plain, and with the alpha test of mask blending.
 const char* FRAGMENT_SHADER = SHADER_VERSION R"(
 uniform sampler2D picture;
 uniform bool alphaTest;
@@ -60,17 +61,33 @@ void main() {
 }
 )";
 
+// Textured quads without the alpha test, most of what a frame draws: the
+// rasteriser runs a fragment shader for every pixel, and one with neither
+// choice to make costs less there while giving each pixel the same colour.
+const char* TEXTURED_FRAGMENT_SHADER = SHADER_VERSION R"(
+uniform sampler2D picture;
+in vec2 fragTexCoord;
+in vec4 fragColour;
+out vec4 outColour;
+void main() {
+    outColour = texture(picture, fragTexCoord))" TEXEL_ORDER R"( * fragColour;
+}
+)";
+
 } // namespace
 
 TSpriteBatcher::TSpriteBatcher(int screenWidth, int screenHeight)
-    : shader_(std::make_unique<TGlShader>(VERTEX_SHADER, FRAGMENT_SHADER)) {
-    if (!shader_->Valid()) {
+    : shader_(std::make_unique<TGlShader>(VERTEX_SHADER, FRAGMENT_SHADER)),
+      texturedShader_(std::make_unique<TGlShader>(VERTEX_SHADER, TEXTURED_FRAGMENT_SHADER)) {
+    if (!Valid()) {
         return;
     }
-    shader_->Use();
-    glUniform2f(shader_->Uniform("screenSize"), static_cast<float>(screenWidth),
-                static_cast<float>(screenHeight));
-    glUniform1i(shader_->Uniform("picture"), 0);
+    for (const auto* shader : {texturedShader_.get(), shader_.get()}) {
+        shader->Use();
+        glUniform2f(shader->Uniform("screenSize"), static_cast<float>(screenWidth),
+                    static_cast<float>(screenHeight));
+        glUniform1i(shader->Uniform("picture"), 0);
+    }
     alphaTestUniform_ = shader_->Uniform("alphaTest");
     CreateBuffers();
     glGenSamplers(1, &nearestSampler_);
@@ -146,6 +163,7 @@ void TSpriteBatcher::Add(const std::shared_ptr<TGlTexture>& texture, const TQuad
     if (texture && !texture_) {
         texture_ = texture;
     }
+    plainInRun_ = plainInRun_ || !texture;
     const float textured = texture ? 1.0f : 0.0f;
     for (const auto& corner : quad) {
         vertices_.push_back({corner.x, corner.y, corner.u, corner.v, colour.r, colour.g, colour.b,
@@ -166,6 +184,7 @@ void TSpriteBatcher::SetBlend(int blend) {
 }
 
 void TSpriteBatcher::ApplyBlend() {
+    shader_->Use();
     glUniform1i(alphaTestUniform_, blend_ == MASK_BLEND ? 1 : 0);
     switch (blend_) {
     case MASK_BLEND:
@@ -201,6 +220,8 @@ void TSpriteBatcher::Flush() {
     glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
     const auto indexCount = static_cast<GLsizei>(vertices_.size() / 4 * 6);
     glBindSampler(0, style_.nearest ? nearestSampler_ : 0);
+    const bool onlyTextured = texture_ && !plainInRun_ && blend_ != MASK_BLEND;
+    (onlyTextured ? texturedShader_ : shader_)->Use();
     if (style_.opaque) {
         glDisable(GL_BLEND);
     }
@@ -211,6 +232,7 @@ void TSpriteBatcher::Flush() {
     ++drawCalls_;
     vertices_.clear();
     texture_.reset();
+    plainInRun_ = false;
 }
 
 void TSpriteBatcher::ResetCounters() {

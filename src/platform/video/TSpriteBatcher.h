@@ -49,8 +49,8 @@ public:
     TSpriteBatcher(const TSpriteBatcher&) = delete;
     TSpriteBatcher& operator=(const TSpriteBatcher&) = delete;
 
-    bool Valid() const { return shader_ && shader_->Valid(); }
-    const std::string& Error() const { return shader_->Log(); }
+    bool Valid() const { return shader_->Valid() && texturedShader_->Valid(); }
+    std::string Error() const { return shader_->Log() + texturedShader_->Log(); }
 
     // texture null: a plain coloured quad.
     void Add(const std::shared_ptr<TGlTexture>& texture, const TQuad& quad, TQuadColour colour,
@@ -77,7 +77,9 @@ private:
     void CreateBuffers();
     void ApplyBlend();
 
+    // Draws any run; texturedShader_ draws runs of textured quads only, without the alpha test.
     std::unique_ptr<TGlShader> shader_;
+    std::unique_ptr<TGlShader> texturedShader_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
@@ -88,6 +90,8 @@ private:
     std::shared_ptr<TGlTexture> texture_;
     int blend_ = 3;
     TQuadStyle style_;
+    // The collected quads include plain ones.
+    bool plainInRun_ = false;
     int drawCalls_ = 0;
     int quads_ = 0;
 };

@@ -101,6 +101,31 @@ TEST_F(RealDisplayTest, TintAndAlphaBlendOverWhatIsThere) {
     }
 }
 
+// Plain quads that follow a picture share its draw call, and mask blending
+// tests each pixel's alpha: neither may be drawn as if it were a plain picture.
+TEST_F(RealDisplayTest, PlainQuadsAmongPicturesAndMaskedPicturesKeepTheirOwnColours) {
+    constexpr int MASK_BLEND = 1;
+    auto red = SolidImage(4, 4, RED);
+    auto faint = SolidImage(4, 4, 0x40ffffffu); // a quarter opaque
+    auto strong = SolidImage(4, 4, 0xc0ffffffu);
+    SetClsColor(0, 0, 255);
+    Cls();
+    DrawImage(red, 10, 10);
+    SetColor(0, 255, 0);
+    DrawRect(20, 10, 4, 4);
+    SetColor(255, 255, 255);
+    DrawImage(red, 30, 10);
+    SetBlend(MASK_BLEND);
+    DrawImage(faint, 40, 10);
+    DrawImage(strong, 50, 10);
+    SetBlend(3);
+    EXPECT_EQ(Pixel(11, 11), RED);
+    EXPECT_EQ(Pixel(21, 11), GREEN);
+    EXPECT_EQ(Pixel(31, 11), RED);
+    EXPECT_EQ(Pixel(41, 11), 0xff0000ffu) << "below half alpha the mask leaves the screen";
+    EXPECT_EQ(Pixel(51, 11), WHITE) << "from half alpha up the mask draws solid";
+}
+
 TEST_F(RealDisplayTest, ScaleAndRotationTurnTheImageClockwiseAboutItsHandle) {
     auto image = HalvesImage(20, 10);
     MidHandleImage(image);
