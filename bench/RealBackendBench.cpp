@@ -9,11 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "CpuTime.h"
 #include "CrowdedScene.h"
 #include "FillProbe.h"
 #include "PixelCountingBackend.h"
@@ -37,22 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double CpuMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Every thread of the process: llvmpipe rasterises on threads of its own.
-double ProcessCpuMs() {
-    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-}
-
-// The game's own thread only.
-double GameThreadCpuMs() {
-    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 constexpr int CROWDED_FRAMES = 60;
@@ -163,46 +148,54 @@ FrameFigures MeasureCrowdedFrames(PixelCountingBackend& backend) {
     figures.cpuMs = (ProcessCpuMs() - cpuStart) / CROWDED_FRAMES;
     figures.gameThreadCpuMs = (GameThreadCpuMs() - threadStart) / CROWDED_FRAMES;
     figures.fps = CROWDED_FRAMES / (MsSince(start) / 1000.0);
-    // One frame more, untimed, with its pixels counted.
+    // The frame once more, untimed, with its pixels counted.
     backend.StartCounting();
     game->Draw();
-    Flip(0);
     backend.StopCounting();
     figures.pixels = backend.Counted();
     return figures;
 }
 
-// ---- The floor: what the crowded frame's pixels cost at the least ------------------------
+// ---- The floor: what a frame's pixels cost at the least ------------------------------
 
 constexpr int FILL_REPEATS = 40;
 constexpr double SCREEN_PIXELS = 1024.0 * 768.0;
 
-// The crowded frame's cost read against the fill probe, measured on the same
-// display in the same run. Its floor is one clear and swap, an opaque copy
-// for each full-screen opaque picture, and blending for only the sprite,
-// text and bar pixels that show (the texels that are not fully transparent,
-// times the scale, as PixelCountingBackend counts them), each as a share of
-// a full-screen layer.
-void ReportFloor(benchmark::State& state, PixelCountingBackend& backend,
-                 const FrameFigures& crowded) {
+// What filling the screen costs, measured by the fill probe on the same
+// display in the same run; nothing when the probe cannot draw.
+std::optional<FillProbe::Costs> MeasureFill(benchmark::State& state,
+                                            PixelCountingBackend& backend) {
     FillProbe probe(1024, 768);
     if (!probe.Valid()) {
         state.counters["floor_probe_failed"] = 1;
-        return;
+        return std::nullopt;
     }
     const auto costs = probe.Measure(backend.Window(), FILL_REPEATS);
     state.counters["fill_opaque_copy_ms"] = costs.opaqueCopyMs;
     state.counters["fill_blended_layer_ms"] = costs.blendedLayerMs;
     state.counters["fill_clear_swap_ms"] = costs.clearAndSwapMs;
-    const auto& pixels = crowded.pixels;
-    state.counters["crowded_quad_screens"] = pixels.quadPixels / SCREEN_PIXELS;
-    state.counters["crowded_shown_screens"] = pixels.shownPixels / SCREEN_PIXELS;
-    state.counters["crowded_opaque_screens"] = pixels.opaquePicturePixels / SCREEN_PIXELS;
-    const double floorMs = costs.clearAndSwapMs +
-                           costs.opaqueCopyMs * pixels.opaquePicturePixels / SCREEN_PIXELS +
-                           costs.blendedLayerMs * pixels.shownPixels / SCREEN_PIXELS;
-    state.counters["crowded_floor_ms"] = floorMs;
-    state.counters["crowded_x_floor"] = crowded.cpuMs / floorMs;
+    return costs;
+}
+
+// A frame's pixels, in full screens' worth, and its cost read against the
+// floor for them: one clear and swap, an opaque copy for each full-screen
+// opaque picture, and blending for only the sprite, text and bar pixels that
+// show (the texels that are not fully transparent, times the scale, as
+// PixelCountingBackend counts them).
+void ReportAgainstFloor(benchmark::State& state, const std::string& scene, double cpuMs,
+                        const PixelCountingBackend::Counts& pixels,
+                        const std::optional<FillProbe::Costs>& fill) {
+    const double opaqueScreens = pixels.opaquePicturePixels / SCREEN_PIXELS;
+    const double shownScreens = pixels.shownPixels / SCREEN_PIXELS;
+    state.counters[scene + "_quad_screens"] = pixels.quadPixels / SCREEN_PIXELS;
+    state.counters[scene + "_shown_screens"] = shownScreens;
+    state.counters[scene + "_opaque_screens"] = opaqueScreens;
+    if (!fill) {
+        return;
+    }
+    const double floorMs = fill->FloorMs(opaqueScreens, shownScreens);
+    state.counters[scene + "_floor_ms"] = floorMs;
+    state.counters[scene + "_x_floor"] = cpuMs / floorMs;
 }
 
 struct ChangeFigures {
@@ -411,7 +404,8 @@ void BM_RealBackendFigures(benchmark::State& state) {
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
         state.counters["crowded_game_thread_cpu_ms"] = frames.gameThreadCpuMs;
         state.counters["crowded_gl_draw_calls"] = frames.drawCalls;
-        ReportFloor(state, real.Backend(), frames);
+        const auto fill = MeasureFill(state, real.Backend());
+        ReportAgainstFloor(state, "crowded", frames.cpuMs, frames.pixels, fill);
         ReportChange(state, "change_to_map",
                      FramesAcrossChange([] { return TMapScreen::Create(); }));
         ReportChange(state, "change_to_game",
