@@ -18,6 +18,8 @@
 #include "CrowdedScene.h"
 #include "FillProbe.h"
 #include "PixelCountingBackend.h"
+#include "RealPlay.h"
+#include "SteppedClockBackend.h"
 #include "core/Entry.h"
 #include "core/Globals.h"
 #include "gameplay/TProfile.h"
@@ -50,7 +52,7 @@ public:
     RealGame() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ok_ = chdir(BRINDLEWICK_DATA_DIR) == 0;
-        auto real = std::make_unique<PixelCountingBackend>();
+        auto real = std::make_unique<SteppedClockBackend>();
         backend_ = real.get();
         TPlatform::Instance().SetBackend(std::move(real));
     }
@@ -65,10 +67,10 @@ public:
     RealGame& operator=(const RealGame&) = delete;
 
     bool InDataFolder() const { return ok_; }
-    PixelCountingBackend& Backend() { return *backend_; }
+    SteppedClockBackend& Backend() { return *backend_; }
 
 private:
-    PixelCountingBackend* backend_ = nullptr;
+    SteppedClockBackend* backend_ = nullptr;
     bool ok_ = false;
 };
 
@@ -196,6 +198,20 @@ void ReportAgainstFloor(benchmark::State& state, const std::string& scene, doubl
     const double floorMs = fill->FloorMs(opaqueScreens, shownScreens);
     state.counters[scene + "_floor_ms"] = floorMs;
     state.counters[scene + "_x_floor"] = cpuMs / floorMs;
+}
+
+// Real play of the first level, and where the bot got in it.
+void ReportPlay(benchmark::State& state, const RealPlay::Figures& play,
+                const std::optional<FillProbe::Costs>& fill) {
+    state.counters["play_cpu_ms"] = play.cpuMs;
+    state.counters["play_game_thread_cpu_ms"] = play.gameThreadCpuMs;
+    state.counters["play_fps"] = play.fps;
+    ReportAgainstFloor(state, "play", play.cpuMs, play.pixels, fill);
+    state.counters["play_counted_frames"] = play.countedFrames;
+    state.counters["play_score"] = play.score;
+    state.counters["play_level"] = play.level;
+    state.counters["play_kills"] = play.kills;
+    state.counters["play_lives"] = play.lives;
 }
 
 struct ChangeFigures {
@@ -414,6 +430,12 @@ void BM_RealBackendFigures(benchmark::State& state) {
         // of its drawing are behind it.
         ReportChange(state, "change_to_title_again",
                      FramesAcrossChange([] { return TTitleScreen::Create(); }));
+        const auto play = RealPlay(real.Backend()).Play();
+        if (!play.reachedPlay) {
+            state.SkipWithError("the bot never got from the title into play");
+            return;
+        }
+        ReportPlay(state, play, fill);
     }
 }
 BENCHMARK(BM_RealBackendFigures)->Iterations(1)->Unit(benchmark::kMillisecond);
