@@ -2,8 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <ctime>
 #include <vector>
+
+#include "CpuTime.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ out vec4 colour;
 void main() {
     colour = texture(picture, uv);
 })";
-
-double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // The drawing state the probe changes, put back when it is done.
 class SavedState {

@@ -16,6 +16,13 @@ public:
         double opaqueCopyMs = 0.0;
         double blendedLayerMs = 0.0;
         double clearAndSwapMs = 0.0;
+
+        // The least a frame can cost: one clear and swap, an opaque copy for
+        // each full-screen opaque picture and blending for only the pixels
+        // that show, both given in full screens' worth of pixels.
+        double FloorMs(double opaqueScreens, double blendedScreens) const {
+            return clearAndSwapMs + opaqueCopyMs * opaqueScreens + blendedLayerMs * blendedScreens;
+        }
     };
 
     // width and height: the screen the game draws.

@@ -2,17 +2,31 @@
 
 #include <cmath>
 
-#include "platform/Fonts.h"
 #include "base/Strings.h"
+#include "platform/Fonts.h"
 
 namespace {
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 } // namespace
 
+PixelCountingBackend::Counts& PixelCountingBackend::Counts::operator+=(const Counts& other) {
+    quadPixels += other.quadPixels;
+    shownPixels += other.shownPixels;
+    opaquePicturePixels += other.opaquePicturePixels;
+    return *this;
+}
+
+PixelCountingBackend::Counts PixelCountingBackend::Counts::PerFrame(int frames) const {
+    if (frames <= 0) {
+        return {};
+    }
+    return {quadPixels / frames, shownPixels / frames, opaquePicturePixels / frames};
+}
+
 void PixelCountingBackend::Draw(const TDrawOp& op) {
-    TSdlBackend::Draw(op);
     if (!counting_) {
+        TSdlBackend::Draw(op);
         return;
     }
     const double scale = std::fabs(op.state.scaleX * op.state.scaleY);

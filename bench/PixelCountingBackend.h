@@ -15,12 +15,18 @@ public:
         double quadPixels = 0.0;
         double shownPixels = 0.0;         // blended pixels that show
         double opaquePicturePixels = 0.0; // full-screen opaque pictures
+
+        Counts& operator+=(const Counts& other);
+        // The mean of this sum of frames' counts.
+        Counts PerFrame(int frames) const;
     };
 
     void Draw(const TDrawOp& op) override;
 
     // Counts from here (from zero) until StopCounting; counting costs time,
-    // so frames that are timed are drawn without it.
+    // so frames that are timed are drawn without it. What is drawn while
+    // counting is counted only: nothing of it reaches the window, so a frame
+    // may be drawn once more to be counted and leave the one on show as it is.
     void StartCounting() {
         frame_ = {};
         counting_ = true;

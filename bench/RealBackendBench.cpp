@@ -9,14 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "CpuTime.h"
 #include "CrowdedScene.h"
 #include "FillProbe.h"
 #include "PixelCountingBackend.h"
+#include "RealPlay.h"
+#include "SteppedClockBackend.h"
 #include "core/Entry.h"
 #include "core/Globals.h"
 #include "gameplay/TProfile.h"
@@ -39,22 +42,6 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double CpuMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Every thread of the process: llvmpipe rasterises on threads of its own.
-double ProcessCpuMs() {
-    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-}
-
-// The game's own thread only.
-double GameThreadCpuMs() {
-    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
-}
-
 constexpr int CROWDED_FRAMES = 60;
 constexpr int PASSES_AFTER_CHANGE = 30;
 
@@ -65,7 +52,7 @@ public:
     RealGame() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ok_ = chdir(BRINDLEWICK_DATA_DIR) == 0;
-        auto real = std::make_unique<PixelCountingBackend>();
+        auto real = std::make_unique<SteppedClockBackend>();
         backend_ = real.get();
         TPlatform::Instance().SetBackend(std::move(real));
     }
@@ -80,10 +67,10 @@ public:
     RealGame& operator=(const RealGame&) = delete;
 
     bool InDataFolder() const { return ok_; }
-    PixelCountingBackend& Backend() { return *backend_; }
+    SteppedClockBackend& Backend() { return *backend_; }
 
 private:
-    PixelCountingBackend* backend_ = nullptr;
+    SteppedClockBackend* backend_ = nullptr;
     bool ok_ = false;
 };
 
@@ -163,46 +150,68 @@ FrameFigures MeasureCrowdedFrames(PixelCountingBackend& backend) {
     figures.cpuMs = (ProcessCpuMs() - cpuStart) / CROWDED_FRAMES;
     figures.gameThreadCpuMs = (GameThreadCpuMs() - threadStart) / CROWDED_FRAMES;
     figures.fps = CROWDED_FRAMES / (MsSince(start) / 1000.0);
-    // One frame more, untimed, with its pixels counted.
+    // The frame once more, untimed, with its pixels counted.
     backend.StartCounting();
     game->Draw();
-    Flip(0);
     backend.StopCounting();
     figures.pixels = backend.Counted();
     return figures;
 }
 
-// ---- The floor: what the crowded frame's pixels cost at the least ------------------------
+// ---- The floor: what a frame's pixels cost at the least ------------------------------
 
 constexpr int FILL_REPEATS = 40;
 constexpr double SCREEN_PIXELS = 1024.0 * 768.0;
 
-// The crowded frame's cost read against the fill probe, measured on the same
-// display in the same run. Its floor is one clear and swap, an opaque copy
-// for each full-screen opaque picture, and blending for only the sprite,
-// text and bar pixels that show (the texels that are not fully transparent,
-// times the scale, as PixelCountingBackend counts them), each as a share of
-// a full-screen layer.
-void ReportFloor(benchmark::State& state, PixelCountingBackend& backend,
-                 const FrameFigures& crowded) {
+// What filling the screen costs, measured by the fill probe on the same
+// display in the same run; nothing when the probe cannot draw.
+std::optional<FillProbe::Costs> MeasureFill(benchmark::State& state,
+                                            PixelCountingBackend& backend) {
     FillProbe probe(1024, 768);
     if (!probe.Valid()) {
         state.counters["floor_probe_failed"] = 1;
-        return;
+        return std::nullopt;
     }
     const auto costs = probe.Measure(backend.Window(), FILL_REPEATS);
     state.counters["fill_opaque_copy_ms"] = costs.opaqueCopyMs;
     state.counters["fill_blended_layer_ms"] = costs.blendedLayerMs;
     state.counters["fill_clear_swap_ms"] = costs.clearAndSwapMs;
-    const auto& pixels = crowded.pixels;
-    state.counters["crowded_quad_screens"] = pixels.quadPixels / SCREEN_PIXELS;
-    state.counters["crowded_shown_screens"] = pixels.shownPixels / SCREEN_PIXELS;
-    state.counters["crowded_opaque_screens"] = pixels.opaquePicturePixels / SCREEN_PIXELS;
-    const double floorMs = costs.clearAndSwapMs +
-                           costs.opaqueCopyMs * pixels.opaquePicturePixels / SCREEN_PIXELS +
-                           costs.blendedLayerMs * pixels.shownPixels / SCREEN_PIXELS;
-    state.counters["crowded_floor_ms"] = floorMs;
-    state.counters["crowded_x_floor"] = crowded.cpuMs / floorMs;
+    return costs;
+}
+
+// A frame's pixels, in full screens' worth, and its cost read against the
+// floor for them: one clear and swap, an opaque copy for each full-screen
+// opaque picture, and blending for only the sprite, text and bar pixels that
+// show (the texels that are not fully transparent, times the scale, as
+// PixelCountingBackend counts them).
+void ReportAgainstFloor(benchmark::State& state, const std::string& scene, double cpuMs,
+                        const PixelCountingBackend::Counts& pixels,
+                        const std::optional<FillProbe::Costs>& fill) {
+    const double opaqueScreens = pixels.opaquePicturePixels / SCREEN_PIXELS;
+    const double shownScreens = pixels.shownPixels / SCREEN_PIXELS;
+    state.counters[scene + "_quad_screens"] = pixels.quadPixels / SCREEN_PIXELS;
+    state.counters[scene + "_shown_screens"] = shownScreens;
+    state.counters[scene + "_opaque_screens"] = opaqueScreens;
+    if (!fill) {
+        return;
+    }
+    const double floorMs = fill->FloorMs(opaqueScreens, shownScreens);
+    state.counters[scene + "_floor_ms"] = floorMs;
+    state.counters[scene + "_x_floor"] = cpuMs / floorMs;
+}
+
+// Real play of the first level, and where the bot got in it.
+void ReportPlay(benchmark::State& state, const RealPlay::Figures& play,
+                const std::optional<FillProbe::Costs>& fill) {
+    state.counters["play_cpu_ms"] = play.cpuMs;
+    state.counters["play_game_thread_cpu_ms"] = play.gameThreadCpuMs;
+    state.counters["play_fps"] = play.fps;
+    ReportAgainstFloor(state, "play", play.cpuMs, play.pixels, fill);
+    state.counters["play_counted_frames"] = play.countedFrames;
+    state.counters["play_score"] = play.score;
+    state.counters["play_level"] = play.level;
+    state.counters["play_kills"] = play.kills;
+    state.counters["play_lives"] = play.lives;
 }
 
 struct ChangeFigures {
@@ -411,7 +420,8 @@ void BM_RealBackendFigures(benchmark::State& state) {
         state.counters["crowded_cpu_ms"] = frames.cpuMs;
         state.counters["crowded_game_thread_cpu_ms"] = frames.gameThreadCpuMs;
         state.counters["crowded_gl_draw_calls"] = frames.drawCalls;
-        ReportFloor(state, real.Backend(), frames);
+        const auto fill = MeasureFill(state, real.Backend());
+        ReportAgainstFloor(state, "crowded", frames.cpuMs, frames.pixels, fill);
         ReportChange(state, "change_to_map",
                      FramesAcrossChange([] { return TMapScreen::Create(); }));
         ReportChange(state, "change_to_game",
@@ -420,6 +430,12 @@ void BM_RealBackendFigures(benchmark::State& state) {
         // of its drawing are behind it.
         ReportChange(state, "change_to_title_again",
                      FramesAcrossChange([] { return TTitleScreen::Create(); }));
+        const auto play = RealPlay(real.Backend()).Play();
+        if (!play.reachedPlay) {
+            state.SkipWithError("the bot never got from the title into play");
+            return;
+        }
+        ReportPlay(state, play, fill);
     }
 }
 BENCHMARK(BM_RealBackendFigures)->Iterations(1)->Unit(benchmark::kMillisecond);
