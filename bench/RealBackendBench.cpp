@@ -215,23 +215,35 @@ void ReportPlay(benchmark::State& state, const RealPlay::Figures& play,
 }
 
 struct ChangeFigures {
-    double changeMs = 0.0;  // the pass that changes screen and loads its music
-    double longestMs = 0.0; // the longest of it and the passes after it
+    double changeMs = 0.0; // the pass that changes screen and loads its music
+    // The longest of it, the passes the old screen stays on show while the new
+    // one gets ready, and the passes after the new one shows.
+    double longestMs = 0.0;
+    int waitPasses = 0;
 };
 
 // The pass that changes screen (as a key press in the old screen's logic
-// would) and the passes after it.
+// would), the passes until the new screen shows, and the passes after it.
 template <class Make> ChangeFigures FramesAcrossChange(Make make) {
+    constexpr int MOST_WAIT_PASSES = 600;
     ChangeFigures figures;
     const auto changing = Clock::now();
-    game->ChangeScreen(make());
+    const auto screen = make();
+    game->ChangeScreen(screen);
     MainLoopPass();
     figures.changeMs = MsSince(changing);
     figures.longestMs = figures.changeMs;
-    for (int pass = 0; pass < PASSES_AFTER_CHANGE; ++pass) {
+    const auto timedPass = [&figures] {
         const auto start = Clock::now();
         MainLoopPass();
         figures.longestMs = std::max(figures.longestMs, MsSince(start));
+    };
+    while (game->currentScreen != screen && figures.waitPasses < MOST_WAIT_PASSES) {
+        timedPass();
+        ++figures.waitPasses;
+    }
+    for (int pass = 0; pass < PASSES_AFTER_CHANGE; ++pass) {
+        timedPass();
     }
     return figures;
 }
@@ -239,6 +251,7 @@ template <class Make> ChangeFigures FramesAcrossChange(Make make) {
 void ReportChange(benchmark::State& state, const std::string& name, const ChangeFigures& figures) {
     state.counters[name + "_ms"] = figures.longestMs;
     state.counters[name + "_change_pass_ms"] = figures.changeMs;
+    state.counters[name + "_wait_passes"] = figures.waitPasses;
 }
 
 // ---- The machine's own stalls ----------------------------------------------------------
