@@ -69,6 +69,12 @@ bool ImageCellReady(const TImagePtr& image, int cell) {
     return !image || TPlatform::Instance().Backend().CellReady(*image, cell);
 }
 
+void MakeImageAhead(const TImagePtr& image) {
+    if (image) {
+        image->RemakeAhead();
+    }
+}
+
 bool LetGoOfImage(const TImagePtr& image) {
 #ifdef __EMSCRIPTEN__
     // No thread would make it again: it would be decoded in a frame.

@@ -59,6 +59,10 @@ int UnlockImage(const TImagePtr& image, int cell = 0);
 bool PrepareImageCell(const TImagePtr& image, int cell);
 // Whether drawing a cell would make nothing first (no decoding, no upload).
 bool ImageCellReady(const TImagePtr& image, int cell);
+// Starts making again, on a thread of its own, the pixels of a picture let go
+// of, for a screen that will soon need them: PrepareImageCell then finds them
+// made. Nothing for a picture that holds them.
+void MakeImageAhead(const TImagePtr& image);
 // Lets go of a picture loaded from a file while no screen shows it: what the
 // display made for it and its pixels, keeping the file's bytes to make them
 // again (PrepareImageCell a piece at a time, or a draw at once). True when it

@@ -44,14 +44,25 @@ std::vector<std::pair<TImagePtr, int>> TTitleScreen::PictureCells() {
     return cells;
 }
 
-void TTitleScreen::LetGoOfPictures() {
+namespace {
+// Does op once for each picture the title draws.
+template <class Op> void ForEachTitlePicture(Op op) {
     TImagePtr last;
-    for (const auto& [image, cell] : PictureCells()) {
+    for (const auto& [image, cell] : TTitleScreen::PictureCells()) {
         if (image != last) {
-            LetGoOfImage(image);
+            op(image);
             last = image;
         }
     }
+}
+} // namespace
+
+void TTitleScreen::LetGoOfPictures() {
+    ForEachTitlePicture(LetGoOfImage);
+}
+
+void TTitleScreen::MakePicturesAhead() {
+    ForEachTitlePicture(MakeImageAhead);
 }
 
 bool TTitleScreen::ReadyToShow() {

@@ -36,6 +36,9 @@ public:
     // Lets go of the title's pictures while other screens show, to be made
     // again when the title is next changed to.
     static void LetGoOfPictures();
+    // Starts making the pictures let go of again, for a screen that goes on
+    // to the title, so the title need not wait for them.
+    static void MakePicturesAhead();
 
     int Draw() override;
     int Init() override;
