@@ -52,16 +52,22 @@ int UnlockImage(const TImagePtr& image, int) {
     return 0;
 }
 
+namespace {
+// The display needs the cell's pixels, and the image has let go of them.
+bool NeedsRemaking(const TImage& image, int cell) {
+    return !image.Holds(cell) && !TPlatform::Instance().Backend().CellReady(image, cell);
+}
+} // namespace
+
 bool PrepareImageCell(const TImagePtr& image, int cell) {
     if (!image || cell < 0 || cell >= image->CellCount()) {
         return true;
     }
-    auto& backend = TPlatform::Instance().Backend();
     // Asking for the pixels would make again at once those the image let go of.
-    if (!image->Holds(cell) && !backend.CellReady(*image, cell) && !image->RemakeAhead()) {
+    if (NeedsRemaking(*image, cell) && !image->RemakeAhead()) {
         return false;
     }
-    backend.Prepare(*image, cell);
+    TPlatform::Instance().Backend().Prepare(*image, cell);
     return true;
 }
 
@@ -70,8 +76,15 @@ bool ImageCellReady(const TImagePtr& image, int cell) {
 }
 
 void MakeImageAhead(const TImagePtr& image) {
-    if (image) {
-        image->RemakeAhead();
+    if (!image) {
+        return;
+    }
+    // Pixels the display still holds in its textures are not made again.
+    for (int cell = 0; cell < image->CellCount(); ++cell) {
+        if (NeedsRemaking(*image, cell)) {
+            image->RemakeAhead();
+            return;
+        }
     }
 }
 

@@ -61,7 +61,7 @@ bool PrepareImageCell(const TImagePtr& image, int cell);
 bool ImageCellReady(const TImagePtr& image, int cell);
 // Starts making again, on a thread of its own, the pixels of a picture let go
 // of, for a screen that will soon need them: PrepareImageCell then finds them
-// made. Nothing for a picture that holds them.
+// made. Nothing for a picture whose pixels it or the display holds.
 void MakeImageAhead(const TImagePtr& image);
 // Lets go of a picture loaded from a file while no screen shows it: what the
 // display made for it and its pixels, keeping the file's bytes to make them

@@ -70,6 +70,11 @@ bool TImage::RemakeAhead() {
         if (HoldsAll() || !source_) {
             return true;
         }
+#ifdef __EMSCRIPTEN__
+        // A page has no thread to spare.
+        Remake();
+        return true;
+#endif
         try {
             // The source works on the file's bytes alone, which nothing changes.
             remaking_ = std::async(std::launch::async, source_);

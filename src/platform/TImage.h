@@ -48,7 +48,7 @@ public:
     bool Holds(int index) const;
     bool CanRemake() const { return source_ != nullptr; }
     // Starts making the cells let go of again on a thread of its own (at once
-    // where no thread can be started); true once that is over, whether or not
+    // where no thread can be started, or in a browser); true once that is over, whether or not
     // memory sufficed to make them. Until then the game thread goes on.
     bool RemakeAhead();
 

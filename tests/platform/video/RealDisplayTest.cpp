@@ -411,9 +411,9 @@ TEST_F(RealDisplayTest, APictureLetGoOfIsMadeAgainOnTheSideAndDrawsAsBefore) {
     }
     EXPECT_TRUE(ImageCellReady(small, 0));
     EXPECT_TRUE(ImageCellReady(changed, 0));
-    MakeImageAhead(small); // holds its pixels: nothing to make
+    MakeImageAhead(small); // its pixels are on the display: nothing to make
     MakeImageAhead(nullptr);
-    EXPECT_TRUE(ImageCellReady(small, 0));
+    EXPECT_FALSE(small->Holds(0));
     MakeImageAhead(image); // as a screen before the one that draws it would
 
     // Looked in on until it is made; a remake takes milliseconds, so the
