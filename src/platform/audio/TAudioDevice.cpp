@@ -76,9 +76,11 @@ void TAudioDevice::UpdateIfOpen() {
     }
 }
 
-TAudioDevice::TAudioDevice() {
-    if (RunningHeadless() || !OpenSpeakers()) {
+TAudioDevice::TAudioDevice(TOutput output) {
+    if (output == TOutput::Best && RunningHeadless()) {
         OpenLoopback();
+    } else if (output == TOutput::Best) {
+        OpenSpeakers();
     }
     if (context_) {
         alDistanceModel(AL_NONE);
@@ -249,7 +251,11 @@ void TAudioDevice::SkipAhead(int64_t ms) {
 
 TChannelPtr TAudioDevice::Cue(const TSoundPtr& sound) {
     auto channel = std::make_shared<TChannel>();
-    if (!sound || !context_ || (sound->Buffer() == 0 && !sound->Streamed())) {
+    if (sound && !context_) {
+        channel->KeepTimeOf(*sound);
+        return channel;
+    }
+    if (!sound || (sound->Buffer() == 0 && !sound->Streamed())) {
         return channel;
     }
     const unsigned source = TakeSource();

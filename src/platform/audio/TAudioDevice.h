@@ -14,10 +14,12 @@
 // the channels play on. Finished voices are taken back and reused, so a game
 // that plays sounds for hours never runs out of them.
 //
-// With no audio device (and always on the headless platform) the mix is
-// rendered into memory instead, advanced by the platform clock each time the
-// game uses a sound and each frame, so channels still start and end when they
-// would have and no frame pays for a long stretch of mixing at once.
+// On the headless platform the mix is rendered into memory instead, advanced
+// by the platform clock each time the game uses a sound and each frame, so
+// channels start and end when they would have and no frame pays for a long
+// stretch of mixing at once. With no audio device nothing is mixed at all:
+// each channel keeps time on the clock alone (TSilentPlayhead), which costs
+// neither the mixer's memory nor its work.
 // Streamed sounds are topped up before each rendered piece, so the rendered
 // mix never depends on how fast their worker threads run.
 class TAudioDevice : public std::enable_shared_from_this<TAudioDevice> {
@@ -28,7 +30,12 @@ public:
     // Update of the device if the game has opened it; nothing otherwise.
     static void UpdateIfOpen();
 
-    TAudioDevice();
+    enum class TOutput {
+        Best,   // the speakers; on the headless platform, memory
+        Silent, // nothing: channels only keep time
+    };
+
+    explicit TAudioDevice(TOutput output = TOutput::Best);
     TAudioDevice(const TAudioDevice&) = delete;
     TAudioDevice& operator=(const TAudioDevice&) = delete;
     ~TAudioDevice();

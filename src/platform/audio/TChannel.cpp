@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "platform/audio/TMusicStream.h"
+#include "platform/audio/TSilentPlayhead.h"
 
 namespace {
 int SourceState(unsigned source) {
@@ -19,6 +21,9 @@ TChannel::TChannel() = default;
 TChannel::~TChannel() = default;
 
 bool TChannel::Playing() const {
+    if (silent_) {
+        return silent_->Playing(MilliSecs());
+    }
     if (stream_) {
         return stream_->Playing();
     }
@@ -32,12 +37,18 @@ void TChannel::SetVolume(float volume) {
 }
 
 void TChannel::SetRate(float rate) {
-    if (source_ != 0 && rate > 0.0f) {
+    if (silent_) {
+        silent_->SetRate(rate, MilliSecs());
+    } else if (source_ != 0 && rate > 0.0f) {
         alSourcef(source_, AL_PITCH, rate);
     }
 }
 
 void TChannel::Resume() {
+    if (silent_) {
+        silent_->Resume(MilliSecs());
+        return;
+    }
     if (stream_) {
         stream_->Resume();
         return;
@@ -52,7 +63,9 @@ void TChannel::Resume() {
 }
 
 void TChannel::Stop() {
-    if (stream_) {
+    if (silent_) {
+        silent_->Stop();
+    } else if (stream_) {
         stream_->Stop();
     } else if (source_ != 0) {
         alSourceStop(source_);
@@ -86,4 +99,8 @@ void TChannel::Detach() {
     }
     source_ = 0;
     sound_.reset();
+}
+
+void TChannel::KeepTimeOf(const TSound& sound) {
+    silent_ = std::make_unique<TSilentPlayhead>(sound.Frames(), sound.Rate(), sound.Loops());
 }

@@ -7,10 +7,12 @@
 #include "platform/audio/TSound.h"
 
 class TMusicStream;
+class TSilentPlayhead;
 
 // A channel a sound plays on. One made with the plain constructor is inert: it
 // never plays and ignores every operation. So does a channel once its sound has
-// ended and the device has taken its voice back for another sound.
+// ended and the device has taken its voice back for another sound. With no
+// sound output a channel has no voice: it keeps time on the clock instead.
 class TChannel : public TObject {
 public:
     TChannel();
@@ -38,6 +40,8 @@ private:
     void Attach(unsigned source, TSoundPtr sound, std::unique_ptr<TMusicStream> stream = nullptr);
     // Lets go of the voice; the channel is inert from now on.
     void Detach();
+    // Plays sound unheard, for as long as it would last.
+    void KeepTimeOf(const TSound& sound);
     unsigned Source() const { return source_; }
     const TSoundPtr& Sound() const { return sound_; }
     // The stream feeding the voice, if the sound is streamed.
@@ -46,6 +50,7 @@ private:
     unsigned source_ = 0;
     TSoundPtr sound_;
     std::unique_ptr<TMusicStream> stream_;
+    std::unique_ptr<TSilentPlayhead> silent_;
 };
 
 using TChannelPtr = std::shared_ptr<TChannel>;
