@@ -21,9 +21,14 @@ constexpr int SHADE_BLEND = 5;
 // cannot upload them in the order they lie in memory.
 #define SHADER_VERSION "#version 300 es\nprecision highp float;\n"
 #define TEXEL_ORDER ".bgra"
+#define FLAT_PLANE ""
 #else
 #define SHADER_VERSION "#version 330 core\n"
 #define TEXEL_ORDER ""
+// Everything is drawn flat on the screen (w is 1 at every corner), so texture
+// places need no correction for depth; a software rasteriser then spares that
+// work at every pixel, and the places come out the same.
+#define FLAT_PLANE "noperspective "
 #endif
 
 const char* VERTEX_SHADER = SHADER_VERSION R"(
@@ -32,9 +37,10 @@ layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 colour;
 layout(location = 3) in float textured;
-out vec2 fragTexCoord;
-out vec4 fragColour;
-out float fragTextured;
+// A quad has one colour at every corner: each pixel takes it as it is.
+)" FLAT_PLANE R"(out vec2 fragTexCoord;
+flat out vec4 fragColour;
+flat out float fragTextured;
 void main() {
     gl_Position = vec4(position.x * 2.0 / screenSize.x - 1.0,
                        1.0 - position.y * 2.0 / screenSize.y, 0.0, 1.0);
@@ -48,9 +54,9 @@ void main() {
 const char* FRAGMENT_SHADER = SHADER_VERSION R"(
 uniform sampler2D picture;
 uniform bool alphaTest;
-in vec2 fragTexCoord;
-in vec4 fragColour;
-in float fragTextured;
+)" FLAT_PLANE R"(in vec2 fragTexCoord;
+flat in vec4 fragColour;
+flat in float fragTextured;
 out vec4 outColour;
 void main() {
     vec4 texel = fragTextured > 0.5 ? texture(picture, fragTexCoord))" TEXEL_ORDER R"( : vec4(1.0);
@@ -66,8 +72,8 @@ void main() {
 // choice to make costs less there while giving each pixel the same colour.
 const char* TEXTURED_FRAGMENT_SHADER = SHADER_VERSION R"(
 uniform sampler2D picture;
-in vec2 fragTexCoord;
-in vec4 fragColour;
+)" FLAT_PLANE R"(in vec2 fragTexCoord;
+flat in vec4 fragColour;
 out vec4 outColour;
 void main() {
     outColour = texture(picture, fragTexCoord))" TEXEL_ORDER R"( * fragColour;
