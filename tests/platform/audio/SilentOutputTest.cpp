@@ -37,13 +37,7 @@ TEST_F(SilentOutputTest, NothingIsMixedAndNoVoiceIsTaken) {
 }
 
 TEST_F(SilentOutputTest, AChannelPlaysForItsSoundsLengthOverItsRate) {
-    struct Case {
-        int fileRate;
-        float rate;
-        int expectedMs;
-    };
-    for (const Case& c : {Case{RATE, 1.0f, 500}, Case{RATE, 2.0f, 250}, Case{22050, 1.0f, 500},
-                          Case{RATE, 0.5f, 1000}}) {
+    for (const TimedPlay& c : HALF_SECOND_PLAYS) {
         auto channel = Play(Sound(0.5, c.fileRate), c.rate);
         EXPECT_EQ(MsUntilSilent(backend, channel, 3000), c.expectedMs)
             << "file rate " << c.fileRate << ", rate " << c.rate;

@@ -83,13 +83,7 @@ TEST_F(SoundMixTest, VolumeScalesTheAmplitude) {
 }
 
 TEST_F(SoundMixTest, ChannelPlaysForTheSoundsLengthOverItsRate) {
-    struct Case {
-        int fileRate;
-        float rate;
-        int expectedMs;
-    };
-    for (const Case& c : {Case{RATE, 1.0f, 500}, Case{RATE, 2.0f, 250}, Case{22050, 1.0f, 500},
-                          Case{RATE, 0.5f, 1000}}) {
+    for (const TimedPlay& c : HALF_SECOND_PLAYS) {
         auto sound = Load("timed.wav", soundfiles::Tone(0.5, c.fileRate), 0, c.fileRate);
         auto channel = Play(sound, 1.0f, c.rate);
         EXPECT_NEAR(MsUntilSilent(backend, channel, 3000), c.expectedMs, 3)
