@@ -33,6 +33,15 @@ struct TLetterbox {
 // The game's fixed-size screen: everything is drawn into this off-screen
 // buffer at its own resolution, read back from it, and copied to the window
 // (scaled, with black bars) when the frame is shown.
+//
+// It is used even when the window is exactly the screen's size, though
+// drawing straight into the window would save the copy (and, on llvmpipe,
+// about a third of a crowded frame). The frames would not be the same:
+// llvmpipe keeps a window's rows top to bottom and a texture's bottom to top,
+// and works out smoothed texture places from the other end of the screen in
+// each, so a few smoothed pixels (scaled text, turned pickups) come out one
+// level apart. An off-screen buffer drawn with an upper-left origin, the
+// window's order, gives the window's pixels byte for byte.
 class TLogicalScreen {
 public:
     // Check Valid() afterwards.
