@@ -184,7 +184,11 @@ run_to_title "the installed game" "$WORK/game.log"
 
 # The window as a desktop sees it: the 64 pixel icon, and the class that ties
 # it to the menu entry (and so to the entry's icon in task switchers).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+# No window manager holds this server open: without -noreset, a probe for the
+# window that ends while it is the only client resets the server, and a game
+# connecting at that moment can be turned away ("x11 not available", seen once).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$WORK/display" 2>"$WORK/xvfb.log" &
 xvfb_pid=$!
 end=$((SECONDS + STAGE_TIMEOUT))
 until [[ $(cat "$WORK/display" 2>/dev/null) =~ ^[0-9]+$ ]]; do
