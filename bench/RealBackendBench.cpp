@@ -76,7 +76,7 @@ private:
 
 struct StartUpFigures {
     double firstFrameMs = 0.0;
-    // The longest pass while the splash shows and the data loads.
+    // The longest pass while the splash shows.
     double longestSplashPassMs = 0.0;
     // The pass that changes to the title, and the longest of it and the
     // passes just after.
@@ -89,15 +89,15 @@ bool OnScreen(const char* name) {
     return game->currentScreen && game->currentScreen->name == name;
 }
 
-// Start-up as the game does it: the splash's first frame, the data loaded and
-// the title made ready a piece at a time while the splash shows, then the
-// title when the splash ends, three seconds in.
+// Start-up as the game does it: the data loaded, the splash's first frame,
+// then the title when the splash ends, three seconds in.
 StartUpFigures MeasureStartUp() {
     constexpr int MOST_SPLASH_PASSES = 3000;
     StartUpFigures figures;
     const auto start = Clock::now();
     StartUp();
-    game->AddScreenToStack(TIntroScreen::Create(LoadDataInSteps()));
+    LoadData();
+    game->AddScreenToStack(TIntroScreen::Create());
     MainLoopPass();
     figures.firstFrameMs = MsSince(start);
     for (int pass = 0; pass < MOST_SPLASH_PASSES && OnScreen("Intro"); ++pass) {

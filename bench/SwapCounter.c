@@ -5,7 +5,16 @@
  *   swaps <count> first_swap_ns <t> first_swap_cpu_ns <c>
  *
  * where t is CLOCK_MONOTONIC at the first swap and c the CPU time the whole
- * process had used by then. The file is mapped into memory and rewritten on
+ * process had used by then.
+ *
+ * With BRINDLEWICK_SWAP_WATCH set to "X,Y", a spot of the window (from its
+ * top left), the line goes on with
+ *
+ *   pixel <value> pixel_since <n>
+ *
+ * the spot's pixel as the window shows it after the latest swap, and the swap
+ * at which it last changed: after a screen change that leaves the spot still,
+ * the swap that first showed the new screen. (GLX windows only.) The file is mapped into memory and rewritten on
  * every swap, so it is current whenever it is read, even after the program
  * was killed; it is flushed to the file once more at exit.
  *
@@ -24,8 +33,10 @@
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#define LINE_SIZE 96
+#define LINE_SIZE 160
 
 typedef void* (*DlsymFn)(void*, const char*);
 typedef void (*GlxSwapFn)(void*, unsigned long);
@@ -41,6 +52,11 @@ static char* line; /* the mapped file, or NULL when not counting */
 static atomic_ullong swaps;
 static int64_t firstSwapNs = -1;
 static int64_t firstSwapCpuNs = -1;
+/* The watched spot, or -1 when none is watched. */
+static int watchX = -1;
+static int watchY = -1;
+static unsigned long watchedPixel;
+static unsigned long long pixelSince;
 
 static int64_t Nanoseconds(clockid_t clock) {
     struct timespec now;
@@ -66,6 +82,10 @@ static void WriteLine(void) {
     int length = snprintf(text, sizeof text, "swaps %llu first_swap_ns %lld first_swap_cpu_ns %lld",
                           (unsigned long long)atomic_load(&swaps), (long long)firstSwapNs,
                           (long long)firstSwapCpuNs);
+    if (pixelSince > 0) {
+        length += snprintf(text + length, sizeof text - length, " pixel %06lx pixel_since %llu",
+                           watchedPixel, pixelSince);
+    }
     /* Fixed width, padded with spaces, so a shorter line leaves nothing behind. */
     memset(text + length, ' ', LINE_SIZE - 1 - length);
     text[LINE_SIZE - 1] = '\n';
@@ -80,6 +100,35 @@ static void Counted(void) {
     WriteLine();
 }
 
+static int IgnoreXError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+/* Reads the watched spot of the window after a swap; a spot outside the
+ * window reads as nothing (and the X error it raises is not the program's). */
+static void Watch(void* display, unsigned long drawable) {
+    if (watchX < 0 || !line) {
+        return;
+    }
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XImage* image = XGetImage((Display*)display, (Drawable)drawable, watchX, watchY, 1, 1,
+                              AllPlanes, ZPixmap);
+    XSync((Display*)display, False);
+    XSetErrorHandler(previous);
+    if (!image) {
+        return;
+    }
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    if (pixelSince == 0 || pixel != watchedPixel) {
+        watchedPixel = pixel;
+        pixelSince = atomic_load(&swaps);
+        WriteLine();
+    }
+}
+
 void glXSwapBuffers(void* display, unsigned long drawable) {
     if (!realGlxSwap) {
         realGlxSwap = (GlxSwapFn)RealDlsym(RTLD_NEXT, "glXSwapBuffers");
@@ -88,6 +137,7 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
     if (realGlxSwap) {
         realGlxSwap(display, drawable);
     }
+    Watch(display, drawable);
 }
 
 unsigned eglSwapBuffers(void* display, void* surface) {
@@ -152,6 +202,10 @@ __attribute__((constructor)) static void Open(void) {
         line = mapped == MAP_FAILED ? NULL : (char*)mapped;
     }
     close(file);
+    const char* watch = getenv("BRINDLEWICK_SWAP_WATCH");
+    if (watch && sscanf(watch, "%d,%d", &watchX, &watchY) != 2) {
+        watchX = watchY = -1;
+    }
     WriteLine();
 }
 

@@ -119,9 +119,8 @@ void TimeOtherStartUpWork() {
 
 int main() {
     TPlatform::Instance().SetBackend(std::make_unique<TSdlBackend>());
+    // Start-up starts the batch of the pictures of start-up.
     StartUp();
-    // The splash's first load step starts the batch of the pictures after it.
-    LoadDataInSteps()();
     GrabPixmap(0, 0, 1, 1);
     TimeSlices();
     TimeSteps();

@@ -1,7 +1,5 @@
 #include "core/Entry.h"
 
-#include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,20 +56,6 @@ constexpr SharedImage SHARED_IMAGES[] = {
     {"particle1", 0, 0, 1, 1},
     {"particle2", 0, 0, 1, 1},
 };
-
-// The sounds and tracks of the title and the first level, loaded while the
-// splash shows, so that neither screen reads or decodes any as it opens.
-constexpr const char* START_UP_SOUNDS[] = {
-    "select.wav",      "logo.ogg",      "AlienHit.wav",   "AlienExplosion.wav", "AlienShoot1.wav",
-    "AlienShoot2.wav", "PlayerHit.wav", "SpawnShoot.wav", "blip.wav",           "dead.wav",
-    "fire.wav",        "hit.wav",       "start.wav",      "pickup.wav",         "pickup2.wav",
-    "success.wav",     "spawn.wav"};
-constexpr const char* START_UP_TRACKS[] = {"title.ogg", "game.ogg"};
-#ifdef __EMSCRIPTEN__
-// Decoded before the first frame in a browser: see LoadDataInSteps.
-constexpr const char* FIRST_OGG_SOUND = "logo.ogg";
-#endif
-constexpr int LOOPED = 1;
 
 // How a shared picture is loaded, so a preloaded one is found again.
 TImageLoad LoadOf(const SharedImage& image) {
@@ -149,6 +133,8 @@ int StartUp() {
     game->InitFixedRateLogic(LOGIC_STEPS_PER_SECOND);
     game->useRemainderDelta = 1;
     game->music = 1;
+    // The pictures decode on workers while the display opens.
+    PreloadImages(StartUpPictures());
     renderer->SetFullScreen(1);
     return 0;
 }
@@ -159,73 +145,6 @@ int LoadData() {
         LoadShared(image);
     }
     return 0;
-}
-
-namespace {
-// Where start-up's loading stands, a piece per call.
-struct TStartUpLoading {
-    bool picturesStarted = false;
-    bool fontOpened = false;
-    TFontLoadStep font;
-    int shared = 0;
-    size_t sounds = 0;
-    size_t tracks = 0;
-
-    // Opens the font the first time, then makes its next letters; true once
-    // it is made (or there is none).
-    bool FontStep() {
-        if (!fontOpened) {
-            font = LoadImageFontInSteps(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
-            fontOpened = true;
-            return false;
-        }
-        if (font && font(mainFont)) {
-            font = nullptr;
-        }
-        return !font;
-    }
-};
-} // namespace
-
-std::function<bool()> LoadDataInSteps() {
-    auto loading = std::make_shared<TStartUpLoading>();
-#ifdef __EMSCRIPTEN__
-    // In a browser the first run of the font code and of the Ogg decoder costs
-    // tens of milliseconds each, better spent before the splash's first frame
-    // than in a frame of its fade: the font is opened and its first letters
-    // made, and the title's jingle decoded, now. (On the desktop they take a
-    // few milliseconds, which the first frame need not wait for.)
-    loading->FontStep();
-    loading->FontStep();
-    game->LoadGameSound(FIRST_OGG_SOUND, 0);
-#endif
-    return [loading] {
-        if (!loading->picturesStarted) {
-            // Pictures decode on workers once the splash's first frame is up,
-            // black as it fades in: that frame shares the machine with none.
-            PreloadImages(StartUpPictures());
-            loading->picturesStarted = true;
-            return false;
-        }
-        // The font a few letters a call while the pictures decode.
-        if (!loading->FontStep()) {
-            return false;
-        }
-        // A picture a call, and only one decoded by now: none is waited for.
-        // (Where nothing is preloaded, a call decodes one.) While the next is
-        // not decoded yet, a sound or a track instead.
-        const int count = static_cast<int>(std::size(SHARED_IMAGES));
-        if (loading->shared < count && ImageReady(LoadOf(SHARED_IMAGES[loading->shared]))) {
-            LoadShared(SHARED_IMAGES[loading->shared++]);
-        } else if (loading->sounds < std::size(START_UP_SOUNDS)) {
-            game->LoadGameSound(START_UP_SOUNDS[loading->sounds++], 0);
-        } else if (loading->tracks < std::size(START_UP_TRACKS)) {
-            game->PrepareMusic(START_UP_TRACKS[loading->tracks++], LOOPED);
-        }
-        return loading->shared == count && loading->sounds == std::size(START_UP_SOUNDS) &&
-               loading->tracks == std::size(START_UP_TRACKS) &&
-               ImageReady({TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
-    };
 }
 
 bool QuitChordPressed() {
@@ -267,8 +186,8 @@ int Finish() {
 
 int BrindlewickMain() {
     StartUp();
-    // The splash shows as soon as the display is open; the data loads while it does.
-    game->AddScreenToStack(TIntroScreen::Create(LoadDataInSteps()));
+    LoadData();
+    game->AddScreenToStack(TIntroScreen::Create());
     RunMainLoop();
     Finish();
 }

@@ -2,18 +2,12 @@
 
 // The program's spine: start-up, the main loop and the way out.
 
-#include <functional>
-
 // Creates the global objects, configures the game and opens the display full
-// screen, in start-up order.
+// screen, in start-up order. The pictures of start-up begin decoding on
+// workers just before the display opens, so loading overlaps it.
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();
-// The same a piece per call, for the splash to run while it shows: the first
-// call loads the font, each later one takes the next picture once the
-// workers have decoded it, never waiting on one; true once all is loaded,
-// the title's picture decoded too.
-std::function<bool()> LoadDataInSteps();
 // Ctrl+X: an X that went down while a Ctrl key was held. Every pending X is
 // taken; an X pressed just before Ctrl is no chord.
 bool QuitChordPressed();

@@ -38,11 +38,6 @@ int TGame::RemoveScreenFromStack(const TScreenPtr& screen) {
 }
 
 int TGame::ChangeScreen(const TScreenPtr& screen) {
-    if (!screen->ReadyToShow()) {
-        waitingScreen = screen;
-        return 0;
-    }
-    waitingScreen = nullptr;
     lastScreenName = currentScreen ? Upper(currentScreen->name) : std::string();
     RemoveScreenFromStack(currentScreen);
     AddScreenToStack(screen);
@@ -80,11 +75,6 @@ int TGame::Logic() {
     if (AppTerminate()) {
         return 1;
     }
-    // A screen changed to goes on being made ready once a frame: a frame that
-    // runs many steps to catch up does no more of it.
-    if (auto waiting = waitingScreen) {
-        ChangeScreen(waiting);
-    }
     float remainder = 0.0f;
     int loops = CalcLogicLoops(remainder);
     delta = 1.0f;
@@ -110,7 +100,7 @@ int TGame::LogicWrapper() {
         }
         // A screen may replace itself during its step; it stays alive until
         // its step is over.
-        if (auto screen = waitingScreen ? nullptr : currentScreen) {
+        if (auto screen = currentScreen) {
             screen->Logic();
         }
         if (endGame) {

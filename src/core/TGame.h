@@ -20,9 +20,6 @@ public:
     std::shared_ptr<TChannelArray> channelArray;
     TColorPtr clsColor;
     TScreenPtr currentScreen;
-    // A screen changed to that is not ready to show yet; until it is, the
-    // screen on show stays, drawn but not stepped.
-    TScreenPtr waitingScreen;
     std::string lastScreenName;
     std::shared_ptr<TSound> currentMusic;
     int debugPanelX = 10;
@@ -54,8 +51,7 @@ public:
     virtual int AddScreenToStack(const TScreenPtr& screen);
     // Whole logic steps due since the last call; remainder gets the fraction.
     virtual int CalcLogicLoops(float& remainder);
-    // Replaces the current screen, starts the new one and drops pending input;
-    // once the new screen is ready to show.
+    // Replaces the current screen, starts the new one and drops pending input.
     virtual int ChangeScreen(const TScreenPtr& screen);
     virtual int CheckKeys();
     virtual int Draw();
@@ -66,9 +62,6 @@ public:
     virtual int LoadMusic(const std::string& file, int flags);
     // A sound effect from the sound folder; null when it cannot be loaded.
     virtual std::shared_ptr<TSound> LoadGameSound(const std::string& file, int flags);
-    // Opens a track as LoadMusic would, ahead of the screen that plays it,
-    // without making it the current one.
-    virtual int PrepareMusic(const std::string& file, int flags);
     // This frame's logic steps; non-zero ends the program.
     virtual int Logic();
     // One logic step; non-zero ends the program.

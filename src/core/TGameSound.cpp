@@ -20,13 +20,6 @@ int TGame::LoadMusic(const std::string& file, int flags) {
     return 0;
 }
 
-int TGame::PrepareMusic(const std::string& file, int flags) {
-    if (music) {
-        Kept(musicPath + file, flags, true);
-    }
-    return 0;
-}
-
 std::shared_ptr<TSound> TGame::LoadGameSound(const std::string& file, int flags) {
     return Kept(soundPath + file, flags, false);
 }

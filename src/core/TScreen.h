@@ -19,10 +19,6 @@ public:
     virtual int Logic() { return 0; }
     // Called when the screen becomes current through a screen change.
     virtual int Start() { return 0; }
-    // Whether the screen can be shown now; when it cannot, one piece of making
-    // it ready. A screen change waits for it, a piece a frame, while the
-    // screen on show stays as it is.
-    virtual bool ReadyToShow() { return true; }
 };
 
 using TScreenPtr = std::shared_ptr<TScreen>;

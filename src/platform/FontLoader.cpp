@@ -14,25 +14,10 @@ extern const std::size_t builtinFontDataSize;
 namespace {
 constexpr int SMOOTH_STYLE = 4;
 constexpr int BUILTIN_PIXEL_SIZE = 14;
-// Characters rasterised a step: a few milliseconds' work at the game's size
-// in a browser, under one on the desktop.
-constexpr int CHARACTERS_PER_STEP = 16;
 } // namespace
 
 TImageFontPtr LoadImageFont(const std::string& path, int pixelSize, int style) {
     return TFontRasterizer::FromFile(ResolvePath(path), pixelSize, (style & SMOOTH_STYLE) != 0);
-}
-
-TFontLoadStep LoadImageFontInSteps(const std::string& path, int pixelSize, int style) {
-    std::shared_ptr<TFontRasterizer> rasterizer =
-        TFontRasterizer::Open(ResolvePath(path), pixelSize, (style & SMOOTH_STYLE) != 0);
-    return [rasterizer](TImageFontPtr& font) {
-        if (!rasterizer->Step(CHARACTERS_PER_STEP)) {
-            return false;
-        }
-        font = rasterizer->Take();
-        return true;
-    };
 }
 
 TImageFontPtr BuiltinFont() {

@@ -19,10 +19,6 @@ void PreloadImages(const std::vector<TImageLoad>& loads) {
     TImagePreloader::Instance().Start(loads);
 }
 
-bool ImageReady(const TImageLoad& load) {
-    return TImagePreloader::Instance().Ready(load);
-}
-
 void StopPreloadingImages() {
     TImagePreloader::Instance().Stop();
 }

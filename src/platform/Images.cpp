@@ -52,53 +52,9 @@ int UnlockImage(const TImagePtr& image, int) {
     return 0;
 }
 
-namespace {
-// The display needs the cell's pixels, and the image has let go of them.
-bool NeedsRemaking(const TImage& image, int cell) {
-    return !image.Holds(cell) && !TPlatform::Instance().Backend().CellReady(image, cell);
-}
-} // namespace
-
-bool PrepareImageCell(const TImagePtr& image, int cell) {
-    if (!image || cell < 0 || cell >= image->CellCount()) {
-        return true;
+int PrepareImageCell(const TImagePtr& image, int cell) {
+    if (image && cell >= 0 && cell < image->CellCount()) {
+        TPlatform::Instance().Backend().Prepare(*image, cell);
     }
-    // Asking for the pixels would make again at once those the image let go of.
-    if (NeedsRemaking(*image, cell) && !image->RemakeAhead()) {
-        return false;
-    }
-    TPlatform::Instance().Backend().Prepare(*image, cell);
-    return true;
-}
-
-bool ImageCellReady(const TImagePtr& image, int cell) {
-    return !image || TPlatform::Instance().Backend().CellReady(*image, cell);
-}
-
-void MakeImageAhead(const TImagePtr& image) {
-    if (!image) {
-        return;
-    }
-    // Pixels the display still holds in its textures are not made again.
-    for (int cell = 0; cell < image->CellCount(); ++cell) {
-        if (NeedsRemaking(*image, cell)) {
-            image->RemakeAhead();
-            return;
-        }
-    }
-}
-
-bool LetGoOfImage(const TImagePtr& image) {
-#ifdef __EMSCRIPTEN__
-    // No thread would make it again: it would be decoded in a frame.
-    return false;
-#else
-    if (!image || !image->CanRemake() || !TPlatform::Instance().Backend().LetGo(*image)) {
-        return false;
-    }
-    for (int cell = 0; cell < image->CellCount(); ++cell) {
-        image->ReleaseCell(cell);
-    }
-    return true;
-#endif
+    return 0;
 }

@@ -30,13 +30,11 @@ struct TImageLoad {
     int first = 0;
     int count = 1;
 };
-// Starts loading these pictures on a worker thread, in order, so the loads
+// Starts loading these pictures on worker threads, in order, so the loads
 // that follow with the same path, flags and cells find them ready, decoded,
-// cut and masked; StopPreloadingImages drops what was not loaded.
+// cut and masked (or wait for the worker making them); StopPreloadingImages
+// drops what was not loaded.
 void PreloadImages(const std::vector<TImageLoad>& loads);
-// Whether the load can be made now without waiting on a worker: its picture
-// is decoded, or it is not being preloaded.
-bool ImageReady(const TImageLoad& load);
 void StopPreloadingImages();
 TImagePtr CreateImage(int width, int height, int cells = 1, int flags = -1);
 
@@ -52,22 +50,5 @@ TPixmapPtr LockImage(const TImagePtr& image, int cell = 0);
 int UnlockImage(const TImagePtr& image, int cell = 0);
 
 // Makes a cell ready for drawing now (its texture made) rather than at its
-// first draw. Pixels let go of (LetGoOfImage) are made again on a thread of
-// their own first: a call that finds them still being made returns at once,
-// and a later one makes the texture. True once the cell is ready (or nothing
-// more can be done for it).
-bool PrepareImageCell(const TImagePtr& image, int cell);
-// Whether drawing a cell would make nothing first (no decoding, no upload).
-bool ImageCellReady(const TImagePtr& image, int cell);
-// Starts making again, on a thread of its own, the pixels of a picture let go
-// of, for a screen that will soon need them: PrepareImageCell then finds them
-// made. Nothing for a picture whose pixels it or the display holds.
-void MakeImageAhead(const TImagePtr& image);
-// Lets go of a picture loaded from a file while no screen shows it: what the
-// display made for it and its pixels, keeping the file's bytes to make them
-// again (PrepareImageCell a piece at a time, or a draw at once). True when it
-// did. A picture that cannot be made again (changed since it was loaded, or
-// made in memory), one on the pages shared by small pictures, and every
-// picture where no thread can be spared to make it again (a browser) stay as
-// they are.
-bool LetGoOfImage(const TImagePtr& image);
+// first draw.
+int PrepareImageCell(const TImagePtr& image, int cell);

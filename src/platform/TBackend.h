@@ -22,12 +22,6 @@ public:
     // Makes what drawing a cell of image needs (its texture) now rather than
     // at its first draw.
     virtual void Prepare(TImage&, int /*cell*/) {}
-    // Whether drawing a cell of image needs nothing made first (where nothing
-    // is made ahead of drawing, always).
-    virtual bool CellReady(const TImage&, int /*cell*/) const { return true; }
-    // Lets go of what the display made for image while no screen shows it;
-    // false when it keeps it, or has nothing of it to let go of.
-    virtual bool LetGo(TImage&) { return false; }
     // Makes what drawing text in font needs (its glyph texture) now.
     virtual void PrepareFont(TImageFont&) {}
     // The pixels of image are about to be changed: drawing asked for before

@@ -1,8 +1,6 @@
 #include "platform/TImage.h"
 
 #include <algorithm>
-#include <chrono>
-#include <system_error>
 
 TImage::TImage(int cellWidth, int cellHeight, int cellCount, int flags)
     : cellWidth_(std::max(0, cellWidth)), cellHeight_(std::max(0, cellHeight)), flags_(flags) {
@@ -62,31 +60,6 @@ bool TImage::KeepAll() {
     }
     // The source no longer makes these pixels once they change.
     source_ = nullptr;
-    return true;
-}
-
-bool TImage::RemakeAhead() {
-    if (!remaking_.valid()) {
-        if (HoldsAll() || !source_) {
-            return true;
-        }
-#ifdef __EMSCRIPTEN__
-        // A page has no thread to spare.
-        Remake();
-        return true;
-#endif
-        try {
-            // The source works on the file's bytes alone, which nothing changes.
-            remaking_ = std::async(std::launch::async, source_);
-        } catch (const std::system_error&) {
-            Remake();
-            return true;
-        }
-    }
-    if (remaking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        return false;
-    }
-    Adopt(remaking_.get());
     return true;
 }
 

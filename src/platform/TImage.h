@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -47,10 +46,6 @@ public:
     bool ReleaseCell(int index);
     bool Holds(int index) const;
     bool CanRemake() const { return source_ != nullptr; }
-    // Starts making the cells let go of again on a thread of its own (at once
-    // where no thread can be started, or in a browser); true once that is over, whether or not
-    // memory sufficed to make them. Until then the game thread goes on.
-    bool RemakeAhead();
 
     // Bumped whenever the pixels change, so a display backend knows to upload again.
     unsigned version = 0;
@@ -72,7 +67,6 @@ private:
     // Remade on demand from the source, so reading a cell may fill them in.
     mutable std::vector<TPixmapPtr> cells_;
     TSource source_;
-    std::future<std::vector<TPixmapPtr>> remaking_;
 };
 
 using TImagePtr = std::shared_ptr<TImage>;

@@ -40,10 +40,6 @@ TImagePtr LoadScreenPicture(const std::string& path) {
     return Kept(path, "", [&] { return LoadImage(path, DEFAULT_IMAGE_FLAGS); });
 }
 
-bool ScreenPictureReady(const std::string& path) {
-    return ImageReady({path, DEFAULT_IMAGE_FLAGS});
-}
-
 TImagePtr LoadScreenAnimation(const std::string& path, int cellWidth, int cellHeight, int count) {
     const std::string cut = '|' + std::to_string(cellWidth) + 'x' + std::to_string(cellHeight) +
                             'x' + std::to_string(count);

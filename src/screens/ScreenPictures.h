@@ -9,7 +9,4 @@
 // standard error, which file is missing. A picture once loaded is kept for
 // the rest of the game.
 TImagePtr LoadScreenPicture(const std::string& path);
-// Whether LoadScreenPicture would return at once: the picture is kept, made
-// ahead of time, or not being made ahead at all.
-bool ScreenPictureReady(const std::string& path);
 TImagePtr LoadScreenAnimation(const std::string& path, int cellWidth, int cellHeight, int count);

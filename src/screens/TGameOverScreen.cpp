@@ -24,8 +24,6 @@ int TGameOverScreen::Init() {
     headingStyle_ = TTextStyle(255, 50, 50, 1.0f, 3.0f);
     promptStyle_ = TTextStyle(255, 255, 0, 0.5f, 2.0f);
     bgImage = LoadScreenPicture("data/images/gameover.png");
-    // The title comes next: its pictures are made again while this shows.
-    TTitleScreen::MakePicturesAhead();
     statColumn = TTextStyle::ResultColumn(300.0f, 150, 255, 255);
     statColumn->AddLabel("Final  Score:");
     statColumn->AddLabel("Final  Level:");

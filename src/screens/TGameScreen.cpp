@@ -32,13 +32,6 @@ int TGameScreen::Init() {
     return 0;
 }
 
-int TGameScreen::Start() {
-    // A level has no use for the title's big pictures; they are made again
-    // while the title is on its way back.
-    TTitleScreen::LetGoOfPictures();
-    return 0;
-}
-
 int TGameScreen::Logic() {
     if (KeyHit(Key::ESCAPE)) {
         renderer->ResetScale();

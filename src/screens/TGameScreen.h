@@ -15,5 +15,4 @@ public:
     int Draw() override;
     int Init() override;
     int Logic() override;
-    int Start() override;
 };

@@ -4,7 +4,6 @@
 
 #include "core/Globals.h"
 #include "gameplay/TProfile.h"
-#include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
@@ -29,61 +28,6 @@ std::shared_ptr<TTitleScreen> TTitleScreen::Create() {
 
 std::string TTitleScreen::PicturePath() {
     return game->imagePath + "title.png";
-}
-
-std::vector<std::pair<TImagePtr, int>> TTitleScreen::PictureCells() {
-    std::vector<std::pair<TImagePtr, int>> cells;
-    if (auto backdrop = LoadScreenPicture(PicturePath())) {
-        cells.emplace_back(backdrop, 0);
-    }
-    if (auto logo = imageBank ? imageBank->FindTImage("logo") : nullptr) {
-        for (int frame = 0; frame < CountFrames(logo); ++frame) {
-            cells.emplace_back(logo, frame);
-        }
-    }
-    return cells;
-}
-
-namespace {
-// Does op once for each picture the title draws.
-template <class Op> void ForEachTitlePicture(Op op) {
-    TImagePtr last;
-    for (const auto& [image, cell] : TTitleScreen::PictureCells()) {
-        if (image != last) {
-            op(image);
-            last = image;
-        }
-    }
-}
-} // namespace
-
-void TTitleScreen::LetGoOfPictures() {
-    ForEachTitlePicture(LetGoOfImage);
-}
-
-void TTitleScreen::MakePicturesAhead() {
-    ForEachTitlePicture(MakeImageAhead);
-}
-
-bool TTitleScreen::ReadyToShow() {
-    if (pictureCells_.empty()) {
-        pictureCells_ = PictureCells();
-    }
-    const int started = MilliSecs();
-    bool uploaded = false;
-    for (; readyCells_ < pictureCells_.size(); ++readyCells_) {
-        const auto& [image, cell] = pictureCells_[readyCells_];
-        if (ImageCellReady(image, cell)) {
-            continue;
-        }
-        // Uploads stop for the frame once they have taken a few milliseconds.
-        if (MilliSecs() - started >= READY_MS_PER_FRAME || !PrepareImageCell(image, cell)) {
-            return false;
-        }
-        uploaded = true;
-    }
-    // The title's first frame is not also a frame of uploads.
-    return !uploaded;
 }
 
 int TTitleScreen::Init() {

@@ -1,7 +1,10 @@
 #include "HeadlessTest.h"
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 
 #include "core/Entry.h"
 #include "core/TestScreen.h"
@@ -9,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
+#include "platform/audio/TAudioDevice.h"
 
 namespace {
 constexpr int KEY_X = 88;
@@ -148,16 +152,52 @@ TEST(EntryDeathTest, AMissingSharedImageStopsLoadingWithItsMessage) {
             LoadData();
         },
         ::testing::ExitedWithCode(1), "Error loading anim image Data/Images/logo.png");
-    // Loaded a piece at a time while the splash shows, it ends the same way.
+}
+
+// Reports, with a fatal message, what the player had seen and heard by then.
+class WitnessBackend : public THeadlessBackend {
+public:
+    void ShowMessage(const std::string& text, bool serious) override {
+        const auto pictures = std::count_if(Ops().begin(), Ops().end(), [](const TDrawOp& op) {
+            return op.kind == TDrawKind::Image;
+        });
+        std::cerr << "before the message: " << PresentCount() << " frames, " << pictures
+                  << " pictures, " << TAudioDevice::Instance().ActiveChannels() << " sounds, "
+                  << (game ? game->screenStack->Count() : 0) << " screens\n";
+        THeadlessBackend::ShowMessage(text, serious);
+    }
+};
+
+// A shared picture that is missing stops the program while the data loads,
+// with its message, before the splash is shown or its jingle heard.
+TEST(EntryDeathTest, AMissingSharedPictureStopsTheGameBeforeTheSplash) {
+    const std::filesystem::path data = std::filesystem::path(BRINDLEWICK_DATA_DIR) / "Data";
+    if (!std::filesystem::exists(data / "Images")) {
+        GTEST_SKIP() << "no generated data folder";
+    }
+    TempFolder folder("brindlewick_no_background");
+    const auto copy = folder.Path() / "Data";
+    std::filesystem::create_directories(copy / "Images");
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (entry.path().filename() != "Images") {
+            std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Images")) {
+        if (entry.path().filename() != "background.png") {
+            std::filesystem::create_symlink(entry.path(),
+                                            copy / "Images" / entry.path().filename());
+        }
+    }
     EXPECT_EXIT(
         {
-            intoEmptyFolder();
-            StartUp();
-            const auto step = LoadDataInSteps();
-            for (int i = 0; i < 1000 && !step(); ++i) {
-            }
+            std::filesystem::current_path(folder.Path());
+            TPlatform::Instance().SetBackend(std::make_unique<WitnessBackend>());
+            BrindlewickMain();
         },
-        ::testing::ExitedWithCode(1), "Error loading anim image Data/Images/logo.png");
+        ::testing::ExitedWithCode(1),
+        "before the message: 0 frames, 0 pictures, 0 sounds, 0 screens(.|\n)*"
+        "Error loading image Data/Images/background.png");
 }
 
 // Start-up's data loading on the generated data folder.
@@ -178,21 +218,9 @@ TEST_F(LoadDataTest, LoadsTheFontAndTheSharedImagesWithTheirCells) {
         GTEST_SKIP() << "no generated data folder";
     }
     std::filesystem::current_path(data_);
-    // All at once, or a piece per call as the splash does it: each call
-    // waits on no picture, so the calls go on until the workers are done.
-    for (const bool inSteps : {false, true}) {
-        SCOPED_TRACE(inSteps ? "in steps" : "at once");
-        StartUp();
-        if (inSteps) {
-            const auto step = LoadDataInSteps();
-            EXPECT_FALSE(step()); // the first call only starts the loading
-            while (!step()) {
-            }
-        } else {
-            LoadData();
-        }
-        ExpectTheSharedData();
-    }
+    StartUp();
+    LoadData();
+    ExpectTheSharedData();
 }
 
 void LoadDataTest::ExpectTheSharedData() {
@@ -215,30 +243,6 @@ void LoadDataTest::ExpectTheSharedData() {
         EXPECT_EQ(CountFrames(image->image), c.cells);
         EXPECT_EQ(image->midHandled, c.mid);
     }
-}
-
-// Loaded in steps while the splash shows, the title's and the first level's
-// sounds and tracks are read then: their screens read no file as they open.
-TEST_F(LoadDataTest, InStepsTheTitlesAndTheLevelsSoundsAreLoadedBeforeTheirScreens) {
-    if (!HaveData()) {
-        GTEST_SKIP() << "no generated data folder";
-    }
-    std::filesystem::current_path(data_);
-    StartUp();
-    const auto step = LoadDataInSteps();
-    while (!step()) {
-    }
-    TempFolder nothing;
-    std::filesystem::current_path(nothing.Path()); // no Data/ to read from now
-    for (const char* sound : {"select.wav", "logo.ogg", "AlienHit.wav", "spawn.wav"}) {
-        EXPECT_NE(game->LoadGameSound(sound, 0), nullptr) << sound;
-    }
-    for (const char* track : {"title.ogg", "game.ogg"}) {
-        game->currentMusic = nullptr;
-        game->LoadMusic(track, 1);
-        EXPECT_NE(game->currentMusic, nullptr) << track;
-    }
-    EXPECT_EQ(game->LoadGameSound("splashsound.wav", 0), nullptr) << "the splash's own";
 }
 
 TEST_F(LoadDataTest, WithoutTheFontTheGameRunsOnTheBuiltInOne) {

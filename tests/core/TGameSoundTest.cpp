@@ -212,13 +212,15 @@ TEST_F(TGameSoundTest, MissingFilesLoadAsNullWithoutANotice) {
 // A sound or track is read once a run: loaded again it is the same one, even
 // once its file is gone. A file that was missing is looked for again.
 TEST_F(TGameSoundTest, SoundsAndTracksAreReadOnceAndAMissingOneIsLookedForAgain) {
-    game->PrepareMusic("track.ogg", 1);
-    EXPECT_EQ(game->currentMusic, nullptr) << "prepared, not made current";
+    game->LoadMusic("track.ogg", 1);
+    const auto track = game->currentMusic;
+    ASSERT_NE(track, nullptr);
+    game->currentMusic = nullptr;
     std::filesystem::remove(files.Path() / "Sound" / "blip.wav");
     std::filesystem::remove(files.Path() / "Music" / "track.ogg");
     EXPECT_EQ(game->LoadGameSound("blip.wav", 0), effect);
     game->LoadMusic("track.ogg", 1);
-    EXPECT_NE(game->currentMusic, nullptr);
+    EXPECT_EQ(game->currentMusic, track);
     EXPECT_EQ(game->LoadGameSound("blip.wav", 1), nullptr) << "looped, it is another sound";
 
     EXPECT_EQ(game->LoadGameSound("late.wav", 0), nullptr);

@@ -219,38 +219,6 @@ TEST_F(TGameTest, ChangeScreenStartsTheNewScreenAndDropsPendingInput) {
     EXPECT_EQ(MouseHit(1), 0);
 }
 
-// The screen on show stays, drawn but not stepped, while the one changed to
-// gets ready, once a frame however many steps the frame runs.
-TEST_F(TGameTest, AChangeToAScreenNotReadyWaitsForItAPieceAFrame) {
-    auto next = std::make_shared<TestScreen>("Next");
-    next->framesToReady = 2;
-    screen->onLogic = [&](TestScreen&) {
-        if (!game->waitingScreen && game->currentScreen == screen) {
-            game->ChangeScreen(next);
-        }
-    };
-    FrameAfter(16); // the step that asks, then two more of the old screen's frame
-    EXPECT_EQ(screen->deltas.size(), 1u);
-    EXPECT_EQ(game->currentScreen, screen);
-    EXPECT_EQ(next->readyCalls, 1);
-    backend.QueueKeyPress(Key::SPACE);
-    FrameAfter(50); // ten steps' worth: still one piece of readying
-    game->Draw();
-    EXPECT_EQ(next->readyCalls, 2);
-    EXPECT_EQ(screen->deltas.size(), 1u);
-    EXPECT_EQ(screen->draws, 1);
-    EXPECT_EQ(next->starts, 0);
-    EXPECT_EQ(next->deltas.size(), 0u);
-
-    FrameAfter(5);
-    EXPECT_EQ(next->readyCalls, 3);
-    EXPECT_EQ(game->currentScreen, next);
-    EXPECT_EQ(game->lastScreenName, "TITLE");
-    EXPECT_EQ(next->starts, 1);
-    EXPECT_FALSE(next->deltas.empty());
-    EXPECT_EQ(KeyHit(Key::SPACE), 0); // pressed while it waited
-}
-
 TEST_F(TGameTest, AScreenChangingScreenRunsTheNewOneFromTheNextStep) {
     auto next = std::make_shared<TestScreen>("Next");
     screen->onLogic = [&](TestScreen&) { game->ChangeScreen(next); };

@@ -28,16 +28,9 @@ public:
         ++starts;
         return 0;
     }
-    bool ReadyToShow() override {
-        ++readyCalls;
-        return readyCalls > framesToReady;
-    }
 
     std::vector<float> deltas;
     int draws = 0;
     int starts = 0;
-    // Calls of ReadyToShow that answer "not yet" before it is ready.
-    int framesToReady = 0;
-    int readyCalls = 0;
     std::function<void(TestScreen&)> onLogic;
 };

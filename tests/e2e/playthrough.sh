@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
 # Plays the built game in a virtual X screen with real key presses and checks
 # the picture it shows: the title's three prompts, the HUD's bars, the health
-# bar at full health, and a clean exit with Esc from the title.
+# bar at full health, Esc from the level to the title, and a clean exit with
+# Esc from the title.
 #
-# Usage: playthrough.sh GAME WORK_DIR
-#   GAME      the game's executable, with its Data/ beside it
-#   WORK_DIR  scratch folder for logs and screenshots; emptied first and kept
-#             afterwards, so a failure's last screenshot can be looked at
+# Usage: playthrough.sh GAME WORK_DIR [SWAP_COUNTER]
+#   GAME          the game's executable, with its Data/ beside it
+#   WORK_DIR      scratch folder for logs and screenshots; emptied first and
+#                 kept afterwards, so a failure's last screenshot can be looked at
+#   SWAP_COUNTER  the frame-counting library (bench/SwapCounter.c); with it,
+#                 the frames between Esc in the level and the title are
+#                 counted too
 #
 # Nothing here waits a fixed time for the game: every step polls screenshots
 # until the expected picture is there, and gives up after STAGE_TIMEOUT.
 set -euo pipefail
 
-if [[ $# -ne 2 ]]; then
-    echo "usage: $0 GAME WORK_DIR" >&2
+if [[ $# -lt 2 || $# -gt 3 ]]; then
+    echo "usage: $0 GAME WORK_DIR [SWAP_COUNTER]" >&2
     exit 2
 fi
 readonly GAME=$1
 readonly WORK=$2
+readonly COUNTER=${3:-}
 STAGE_TIMEOUT=${STAGE_TIMEOUT:-40}
 
 # The screen is exactly the game's logical screen, so a logical pixel is a
@@ -51,8 +56,17 @@ find_game_window() {
     }
 }
 
+# A spot of the title's backdrop that nothing on the title moves over (the
+# logo and the prompts lie elsewhere), watched by the frame counter.
+readonly WATCH_X=20 WATCH_Y=400
+
 start_game() {
-    launch_game "$WORK/game.log" "$GAME"
+    if [[ -n $COUNTER ]]; then
+        launch_game "$WORK/game.log" env LD_PRELOAD="$COUNTER" \
+            BRINDLEWICK_SWAP_FILE="$WORK/swaps" BRINDLEWICK_SWAP_WATCH="$WATCH_X,$WATCH_Y" "$GAME"
+    else
+        launch_game "$WORK/game.log" "$GAME"
+    fi
     poll "the game's window" find_game_window
     echo "[${SECONDS}s] game window $game_window"
     timeout 10 xdotool windowactivate --sync "$game_window" >/dev/null 2>&1 ||
@@ -304,12 +318,57 @@ game_ended() {
     ! kill -0 "$game_pid" 2>/dev/null
 }
 
+# A field of the frame counter's line (swaps, pixel or pixel_since).
+swap_field() {
+    local -a words
+    read -ra words <"$WORK/swaps"
+    local i
+    for ((i = 0; i + 1 < ${#words[@]}; i += 2)); do
+        if [[ ${words[i]} == "$1" ]]; then
+            echo "${words[i + 1]}"
+            return 0
+        fi
+    done
+    echo "none"
+}
+
+game_stopped() {
+    [[ $(ps -o stat= -p "$game_pid" 2>/dev/null) == T* ]]
+}
+
+# Esc in the level, with the title looked for in the frames that follow it.
+# The game is held still while the key goes in, so the frame count starts
+# from the last frame of the level; the counter notes the frame at which the
+# watched spot of the window last changed, which is the title's first frame.
+leave_level_counting_frames() {
+    kill -STOP "$game_pid"
+    poll "the game to hold still" game_stopped
+    press Escape
+    local before level_pixel
+    before=$(swap_field swaps) level_pixel=$(swap_field pixel)
+    kill -CONT "$game_pid"
+    expect title-again title_shown "the title screen after Esc in the level"
+    local since title_pixel
+    since=$(swap_field pixel_since) title_pixel=$(swap_field pixel)
+    if [[ $title_pixel == "$level_pixel" || $since == none ]]; then
+        fail "the watched spot ($WATCH_X,$WATCH_Y) looks the same in the level and on the title ($title_pixel): the frames to the title cannot be counted"
+    fi
+    local frames=$((since - before))
+    echo "[${SECONDS}s] the title came $frames frames after Esc in the level"
+    if ((frames > 2)); then
+        fail "the title showed $frames frames after Esc in the level, expected within 2"
+    fi
+}
+
 start_x "${SCREEN_W}x${SCREEN_H}"
 echo "[${SECONDS}s] X server on $DISPLAY with openbox"
 start_game
 
 expect splash splash_shown "the splash screen"
-press space
+# Enter skips the splash; should the splash have ended on its own meanwhile (a
+# slow screenshot on a busy machine), the title takes no Enter, where a Space
+# would go on to the instructions.
+press Return
 expect title title_shown "the title screen's prompts"
 press space
 expect instructions instructions_shown "the instructions screen"
@@ -325,8 +384,12 @@ hold Down 0.2
 xdotool keyup z
 expect level-played bars_dark "the HUD's dark bars after flying and firing"
 
-press Escape
-expect title-again title_shown "the title screen after Esc in the level"
+if [[ -n $COUNTER ]]; then
+    leave_level_counting_frames
+else
+    press Escape
+    expect title-again title_shown "the title screen after Esc in the level"
+fi
 press Escape
 poll "the game to end after Esc on the title" game_ended
 

@@ -120,116 +120,58 @@ TEST_F(ScreensTest, IntroSkipsOnSpaceEnterOrAClickAndQuitsOnEscape) {
     }
 }
 
-// The splash readies everything the title draws before its own first frame:
-// the lettering, the backdrop and every frame of the logo, so skipping it at
-// once leaves the title nothing to upload. The title then draws the very
-// pictures that were made ready, and the splash's frames ready nothing more.
-TEST_F(ScreensTest, TheSplashReadiesTheTitlesLetteringAndPicturesBeforeItsFirstFrame) {
-    const size_t fontsBefore = backend.PreparedFonts().size();
-    const size_t cellsBefore = backend.Prepared().size();
-    auto intro = Show(TIntroScreen::Create());
-    const auto cells = TTitleScreen::PictureCells();
-    const auto logo = imageBank->FindTImage("logo");
-    ASSERT_TRUE(logo);
-    ASSERT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
-    EXPECT_EQ(backend.PreparedFonts()[fontsBefore], mainFont.get());
-    ASSERT_EQ(backend.Prepared().size(), cellsBefore + cells.size());
-    size_t logoCells = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const auto& [image, cell] = backend.Prepared()[cellsBefore + i];
-        EXPECT_EQ(image, cells[i].first.get());
-        EXPECT_EQ(cell, cells[i].second);
-        logoCells += image == logo.get() ? 1 : 0;
+// A skip on the splash, Esc in a level and Space on game over each make the
+// title the screen on show in the very step the key arrives: started, with
+// its music cued, and nothing more of the old screen's logic runs.
+TEST_F(ScreensTest, AChangeToTheTitleHappensInTheStepItsKeyArrives) {
+    using Make = TScreenPtr (*)();
+    struct Case {
+        const char* from;
+        Make make;
+        int key;
+    };
+    const Case cases[] = {
+        {"Intro", [] { return TScreenPtr(TIntroScreen::Create()); }, Key::SPACE},
+        {"Game", [] { return TScreenPtr(TGameScreen::Create()); }, Key::ESCAPE},
+        {"Game Over", [] { return TScreenPtr(TGameOverScreen::Create()); }, Key::SPACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        profile = TProfile::Create();
+        auto old = Show(c.make());
+        ASSERT_EQ(Current(), c.from);
+        Step();
+        const auto oldMusic = game->currentMusic;
+        backend.QueueKeyPress(c.key);
+        Step();
+        ASSERT_EQ(Current(), "Title");
+        EXPECT_EQ(game->screenStack->Count(), 1);
+        EXPECT_EQ(game->lastScreenName, Upper(c.from));
+        ASSERT_NE(game->currentMusic, nullptr);
+        EXPECT_NE(game->currentMusic, oldMusic) << "the title's music is cued";
+        EXPECT_EQ(ChannelPlaying(game->musicChannel), 1);
+        if (auto intro = As<TIntroScreen>(old)) {
+            const int counter = intro->counter;
+            Step();
+            EXPECT_EQ(intro->counter, counter) << "the splash's logic ran again";
+            EXPECT_EQ(ChannelPlaying(intro->introChannel), 0) << "the jingle is cut";
+        }
     }
-    EXPECT_EQ(logoCells, static_cast<size_t>(CountFrames(logo)));
-
-    for (int frame = 0; frame < 5; ++frame) {
-        intro->Draw();
-    }
-    EXPECT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
-    EXPECT_EQ(backend.Prepared().size(), cellsBefore + cells.size());
-    auto title = Show(TTitleScreen::Create());
-    ASSERT_NE(title->titleImage, nullptr);
-    EXPECT_EQ(cells.front().first, title->titleImage);
 }
 
-// Started with data still to load, the splash's first frame comes before any
-// of it; then the data loads and the title is made ready a piece per step,
-// and a skip asked for meanwhile waits until the title is ready.
-TEST_F(ScreensTest, WithDataToLoadTheSplashShowsFirstAndHoldsASkipUntilTheTitleIsReady) {
-    const size_t fontsBefore = backend.PreparedFonts().size();
-    const size_t cellsBefore = backend.Prepared().size();
-    int loadCalls = 0;
-    auto intro = Show(TIntroScreen::Create([&] { return ++loadCalls == 3; }));
+// The splash's last step moves on by itself; a skip in that same step must
+// not make a second title (nor play the logo's sound twice).
+TEST_F(ScreensTest, ASkipOnTheSplashsLastStepMakesOneTitle) {
+    auto intro = Show(TIntroScreen::Create());
+    intro->counter = intro->LENGTH - 1;
+    recording->played.clear();
     backend.QueueKeyPress(Key::SPACE);
     Step();
-    EXPECT_EQ(loadCalls, 0);
-    EXPECT_EQ(backend.Prepared().size(), cellsBefore);
-    EXPECT_EQ(Current(), "Intro");
-    EXPECT_EQ(intro->splash, nullptr) << "the first frame, black, waits for no picture";
-
-    intro->Draw();
-    Step();
-    EXPECT_NE(intro->splash, nullptr) << "taken on the first step after the first frame";
-    size_t prepared = backend.Prepared().size();
-    int steps = 0;
-    while (Current() == "Intro" && steps < 1000) {
-        Step();
-        ++steps;
-        EXPECT_LE(backend.Prepared().size(), prepared + 1) << "more than a cell in a step";
-        prepared = backend.Prepared().size();
-        if (Current() == "Intro") {
-            EXPECT_LT(backend.Prepared().size(), cellsBefore + TTitleScreen::PictureCells().size());
-        }
-    }
-    EXPECT_EQ(Current(), "Title");
-    EXPECT_EQ(loadCalls, 3);
-    EXPECT_EQ(backend.PreparedFonts().size(), fontsBefore + 1);
-    EXPECT_EQ(backend.Prepared().size(), cellsBefore + TTitleScreen::PictureCells().size());
-    EXPECT_LT(steps, intro->LENGTH); // the skip, not the splash's end
-}
-
-// After a long frame the game runs many steps at once to catch up. The splash
-// loads in each of them only while its pieces are quick: once they have taken
-// the frame's few milliseconds, the loading waits for the next frame.
-TEST_F(ScreensTest, TheSplashLoadsOnlyAFewMillisecondsAFrame) {
-    constexpr int STEPS_A_FRAME = 10;
-    struct Case {
-        int msAPiece;
-        int piecesAFrame;
-    };
-    for (const Case c : {Case{0, STEPS_A_FRAME}, Case{TIntroScreen::LOAD_MS_PER_FRAME, 1}}) {
-        SCOPED_TRACE(c.msAPiece);
-        int loadCalls = 0;
-        auto intro = Show(TIntroScreen::Create([&] {
-            ++loadCalls;
-            backend.AdvanceTime(c.msAPiece);
-            return false;
-        }));
-        for (int frame = 1; frame <= 3; ++frame) {
-            intro->Draw();
-            for (int step = 0; step < STEPS_A_FRAME; ++step) {
-                Step();
-            }
-            EXPECT_EQ(loadCalls, frame * c.piecesAFrame);
-        }
-    }
-}
-
-// On a machine too slow to load the data in the splash's three seconds, the
-// splash waits faded out rather than open a title that is not ready.
-TEST_F(ScreensTest, ASplashWhoseDataIsNotLoadedWaitsFadedOutAtItsEnd) {
-    auto intro = Show(TIntroScreen::Create([] { return false; }));
-    intro->Draw();
-    for (int step = 0; step < intro->LENGTH + 100; ++step) {
-        Step();
-    }
-    EXPECT_EQ(Current(), "Intro");
-    backend.ClearOps();
-    intro->Draw();
-    auto images = OpsOfKind(TDrawKind::Image);
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_FLOAT_EQ(images[0].state.alpha, 0.0f);
+    ASSERT_EQ(Current(), "Title");
+    auto title = As<TTitleScreen>(game->currentScreen);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(recording->Count(title->logoSound), 1);
+    EXPECT_EQ(game->lastScreenName, "INTRO");
 }
 
 TEST_F(ScreensTest, TitleStartsItsMusicUnlessBackFromTheCredits) {

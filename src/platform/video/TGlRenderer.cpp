@@ -111,15 +111,6 @@ void TGlRenderer::Prepare(TImage& image, int cell) {
     }
 }
 
-bool TGlRenderer::CellReady(const TImage& image, int cell) const {
-    return TImageTexture::Ready(image, cell);
-}
-
-bool TGlRenderer::LetGo(TImage& image) {
-    batcher_.Flush();
-    return TImageTexture::LetGo(image);
-}
-
 void TGlRenderer::Draw(const TDrawOp& op) {
     if (op.kind == TDrawKind::Cls) {
         batcher_.Flush();

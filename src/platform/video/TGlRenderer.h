@@ -20,8 +20,6 @@ public:
     void Draw(const TDrawOp& op);
     // Uploads a cell of image now, if it is not on a texture yet.
     void Prepare(TImage& image, int cell);
-    bool CellReady(const TImage& image, int cell) const;
-    bool LetGo(TImage& image);
     // Shows the frame in a window of the given drawable size.
     void ShowIn(int windowWidth, int windowHeight);
     TPixmapPtr Read(int x, int y, int width, int height);

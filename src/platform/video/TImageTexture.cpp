@@ -125,30 +125,6 @@ bool TImageTexture::UpToDate(const TImage& image) const {
     return generation_ == TGlContext::Current() && version_ == image.version;
 }
 
-bool TImageTexture::Ready(const TImage& image, int index) {
-    if (TGlContext::Current() == 0 || index < 0 || index >= image.CellCount()) {
-        return true;
-    }
-    const auto* known = dynamic_cast<const TImageTexture*>(image.backendData.get());
-    return known && known->UpToDate(image) &&
-           known->cells_[static_cast<size_t>(index)].texture != nullptr;
-}
-
-bool TImageTexture::LetGo(TImage& image) {
-    const auto* known = dynamic_cast<const TImageTexture*>(image.backendData.get());
-    if (!known || known->ownWidth_ == 0) {
-        return false;
-    }
-    for (const auto& region : known->cells_) {
-        if (region.texture) {
-            releasedBytes_ +=
-                static_cast<size_t>(region.texture->Width()) * region.texture->Height() * 4;
-        }
-    }
-    image.backendData.reset();
-    return true;
-}
-
 const TTextureRegion* TImageTexture::Cell(TImage& image, int index) {
     if (index < 0 || index >= static_cast<int>(cells_.size())) {
         return nullptr;

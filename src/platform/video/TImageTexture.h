@@ -53,13 +53,6 @@ public:
     // that does not exist.
     const TTextureRegion* Cell(TImage& image, int index);
     bool UpToDate(const TImage& image) const;
-    // Whether drawing a cell of image would make nothing first: no texture to
-    // make or upload (or no context to make one in).
-    static bool Ready(const TImage& image, int index);
-    // Lets go of the textures of an image whose cells have textures of their
-    // own, counting their memory with the pixels let go of. False for an image
-    // on the shared pages, whose room is never given back.
-    static bool LetGo(TImage& image);
 
     // Puts cell, resampled to width by height, at (x, y) of texture with a
     // one-texel border around it; the region covers (width + 2) by (height + 2).

@@ -265,19 +265,6 @@ void TSdlBackend::Prepare(TImage& image, int cell) {
     }
 }
 
-bool TSdlBackend::CellReady(const TImage& image, int cell) const {
-    return !renderer_ || renderer_->CellReady(image, cell);
-}
-
-bool TSdlBackend::LetGo(TImage& image) {
-    if (!renderer_) {
-        return false;
-    }
-    // Drawing asked for already is done with what is let go of.
-    DrawRecorded();
-    return renderer_->LetGo(image);
-}
-
 void TSdlBackend::PrepareFont(TImageFont& font) {
     if (renderer_) {
         TFontAtlas::Prepare(font);

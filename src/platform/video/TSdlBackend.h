@@ -35,8 +35,6 @@ public:
     void SetTitle(const std::string& title) override;
     void Draw(const TDrawOp& op) override;
     void Prepare(TImage& image, int cell) override;
-    bool CellReady(const TImage& image, int cell) const override;
-    bool LetGo(TImage& image) override;
     void PrepareFont(TImageFont& font) override;
     void ImageChanging(TImage& image) override;
     void Present(int sync) override;

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <thread>
 
 #include "common/Common.h"
@@ -369,73 +368,6 @@ TEST_F(RealDisplayTest, ALoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly)
         EXPECT_TRUE(image->Holds(0));
         EXPECT_TRUE(image->Holds(1));
     }
-}
-
-// A picture let go of while no screen shows it is made again from its file's
-// bytes on another thread, the game thread only looking in on it, and draws
-// exactly as before. Pictures that cannot be made again, or share a page, stay.
-TEST_F(RealDisplayTest, APictureLetGoOfIsMadeAgainOnTheSideAndDrawsAsBefore) {
-    constexpr int SIDE = 400; // two cells too large to share a page
-    std::vector<uint32_t> strip(static_cast<size_t>(SIDE) * 2 * SIDE);
-    for (size_t i = 0; i < strip.size(); ++i) {
-        strip[i] =
-            (i % 7 == 0 ? 0u : 0xff000000u) | static_cast<uint32_t>(i * 2654435761u) % 0xffffffu;
-    }
-    TempFolder folder("brindlewick_let_go_png");
-    ASSERT_TRUE(WritePng(folder.File("strip.png"), 2 * SIDE, SIDE, strip));
-    ASSERT_TRUE(WritePng(folder.File("small.png"), 8, 8, std::vector<uint32_t>(64, RED)));
-    auto image = LoadAnimImage(folder.File("strip.png"), SIDE, SIDE, 0, 2, -1);
-    auto small = LoadImage(folder.File("small.png"), -1);
-    auto changed = LoadAnimImage(folder.File("strip.png"), SIDE, SIDE, 0, 2, -1);
-    ASSERT_TRUE(image && small && changed);
-    LockImage(changed, 0); // handed out to be changed: kept from now on
-    UnlockImage(changed, 0);
-    const auto drawBoth = [&] {
-        Cls();
-        DrawImage(image, 0.5f, 0, 0); // smoothed
-        DrawImage(image, SIDE + 10, 0, 1);
-        DrawImage(small, 900, 0, 0);
-        DrawImage(changed, 0, SIDE + 10, 0);
-        return GrabPixmap(0, 0, 1024, 768);
-    };
-    const auto before = drawBoth();
-    ASSERT_TRUE(before);
-
-    EXPECT_FALSE(LetGoOfImage(small));   // on a shared page
-    EXPECT_FALSE(LetGoOfImage(changed)); // its file no longer makes it
-    EXPECT_FALSE(LetGoOfImage(nullptr));
-    ASSERT_TRUE(LetGoOfImage(image));
-    for (int cell : {0, 1}) {
-        EXPECT_FALSE(image->Holds(cell));
-        EXPECT_FALSE(ImageCellReady(image, cell));
-    }
-    EXPECT_TRUE(ImageCellReady(small, 0));
-    EXPECT_TRUE(ImageCellReady(changed, 0));
-    MakeImageAhead(small); // its pixels are on the display: nothing to make
-    MakeImageAhead(nullptr);
-    EXPECT_FALSE(small->Holds(0));
-    MakeImageAhead(image); // as a screen before the one that draws it would
-
-    // Looked in on until it is made; a remake takes milliseconds, so the
-    // bound only stops a fault from hanging the test.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!PrepareImageCell(image, 0) && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(ImageCellReady(image, 0));
-    EXPECT_FALSE(ImageCellReady(image, 1)); // made, not yet uploaded
-    EXPECT_TRUE(PrepareImageCell(image, 1));
-    EXPECT_TRUE(ImageCellReady(image, 1));
-
-    const auto after = drawBoth();
-    ASSERT_TRUE(after);
-    int differing = 0;
-    for (int y = 0; y < after->Height(); ++y) {
-        for (int x = 0; x < after->Width(); ++x) {
-            differing += after->ReadPixel(x, y) != before->ReadPixel(x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RealDisplayTest, SystemEventsReachTheGameAsKeysCharactersAndQuit) {
