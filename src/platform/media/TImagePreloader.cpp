@@ -58,7 +58,7 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min<size_t>({2, cores, std::max<size_t>(1, loads.size())});
+    const size_t count = std::min<size_t>(cores, std::max<size_t>(1, loads.size()));
     for (size_t i = 0; i < count; ++i) {
         try {
             workers_.emplace_back(work);

@@ -12,10 +12,10 @@
 #include "platform/Images.h"
 #include "platform/media/TImageMaker.h"
 
-// Loads pictures on worker threads (two, on a machine with two cores or
-// more) ahead of the loads that will ask for them, so start-up decodes, cuts
-// and masks pictures while the game thread opens the display and the sound
-// device, and a screen's picture is ready before the screen is. A load takes its result (waiting
+// Loads pictures on worker threads (one a core) ahead of the loads that will
+// ask for them, so start-up decodes, cuts and masks pictures on every core
+// while the game thread opens the display, and a screen's picture is ready
+// before the screen is. A load takes its result (waiting
 // for it if need be) when it asks for the same file the same way; pictures nobody asked for are
 // made anyway and dropped with the preloader. Where there are no threads to
 // spare (a page in a browser) or none can be started, the game thread makes the
