@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, apart from the desktop set-up:
 # Debian's Emscripten, the source packages of the C libraries the game links (built for
-# WebAssembly by scripts/web.sh), and Chromium for the browser test. Only what is
+# WebAssembly by scripts/web.sh), and Chromium and Firefox for the browser tests. Only what is
 # missing, so a second run does nothing.
 set -euo pipefail
 
@@ -10,8 +10,9 @@ PACKAGES=(
     emscripten emscripten-doc
     # apt-get source unpacks Debian's source packages with these
     dpkg-dev
-    # the browser test: a real browser and the Node that drives it
-    chromium nodejs npm
+    # the browser tests: two real browsers, each engine's own, and the Node that drives them;
+    # Firefox plays in a window of its own on Xvfb (setup.sh installs it)
+    chromium firefox-esr nodejs npm
     # the game's data is generated natively, as for the desktop
     ttf-bitstream-vera fonts-dejavu-core
 )
