@@ -2,10 +2,10 @@
 // and plays: the splash, the title's three prompts, the credits, the instructions, the
 // HUD's bars and the health bar, a game pad through the browser's gamepad support, sound
 // from the Web Audio context while playing, full screen on Ctrl+F and Alt+Enter, Esc back
-// to the title, and Esc on the title to the closing screen; the progress bar shows while
-// the data loads and goes with the start overlay. Any error in the page's console fails
-// the run. It also prints the longest frame during loading and at each screen change, as
-// figures (never as a verdict).
+// to the title (no touch buttons shown all the while), and Esc on the title to the
+// closing screen; the progress bar shows while the data loads and goes with the start
+// overlay. Any error in the page's console fails the run. It also prints the longest
+// frame during loading and at each screen change, as figures (never as a verdict).
 //
 // In Chromium (headless, software WebGL 2) it plays on: a second game in which the ship
 // sits under fire until the game is over, the game-over screen, "Play again", Ctrl+X to
@@ -234,6 +234,11 @@ async function play(page, url) {
 
     await timedChange(page, 'level to title (Esc)', () => page.keyboard.press('Escape'),
                       'title-again', titleShown, 'the title screen after Esc in the level');
+    // Played by mouse, keys and pad, the page never shows its touch buttons.
+    if (await page.$eval('#touch', (touch) => getComputedStyle(touch).display !== 'none')) {
+        throw new Error('the touch buttons showed on a page played by mouse, keys and pad');
+    }
+    await page.screenshot({path: path.join(workDir, 'desktop.png')});
 
     if (everything) {
         await playToGameOver(page);

@@ -5,7 +5,7 @@
 // Credits, a tap on the picture (a click) and Start lead through the title and the
 // instructions into a level; a thumb on Right and another on Fire together move the ship
 // right and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of
-// it; Pause stops the level and goes on; Back leaves it. Sound plays, nothing scrolls or
+// it, and so does a cancelled touch; Pause stops the level and goes on; Back leaves it. Sound plays, nothing scrolls or
 // zooms, a key hides the buttons and a touch brings them back. In portrait the picture
 // sits on top and the buttons under it. Screenshots of both layouts are left in WORK_DIR.
 //
@@ -59,12 +59,8 @@ function shipX(shot) {
     return columns.length >= 200 ? columns[columns.length >> 1] : null;
 }
 
-function look(page, name) {
-    return grab(page, path.join(workDir, name + '.png'));
-}
-
 async function shipAt(page, name) {
-    const shot = await look(page, name);
+    const shot = await grab(page, path.join(workDir, name + '.png'));
     const x = shipX(shot);
     if (x === null) {
         throw new Error(`the ship was not found on its rows (screenshot ${name}.png)`);
@@ -106,6 +102,12 @@ class Fingers {
         const point = this.down.get(id);
         this.down.delete(id);
         await this.send('touchEnd', [point]);
+    }
+
+    // The browser loses every touch at once (a call coming in, a system gesture).
+    async cancel() {
+        this.down.clear();
+        await this.send('touchCancel', []);
     }
 
     async tap(x, y) {
@@ -220,15 +222,15 @@ async function play(page, url) {
     const left = await buttonCentre(page, 'left');
     const startX = await shipAt(page, 'ship-start');
     await fingers.pressAll([{id: 1, ...right}, {id: 2, ...fire}]);
-    await frames(page, 12);
-    const shot = await look(page, 'right-and-fire');
-    const movedX = shipX(shot);
-    const shots = matchColour(shot, SHOT_ROWS, CYAN, 0.12).count;
-    if (movedX === null || movedX < startX + 20 || shots < 30) {
-        throw new Error(`with Right and Fire held, expected the ship right of x ${startX} and shots above it; ` +
-                        `seen the ship at x ${movedX} and ${shots} pixels of shots (right-and-fire.png)`);
-    }
-    session.log(`seen: Right and Fire held together: the ship from x ${startX} to ${movedX}, ${shots} pixels of shots`);
+    // Shots fly fast and burst on the aliens: looked for until one is seen in flight.
+    let movedX = null;
+    await expect(page, 'right-and-fire', (shot) => {
+        movedX = shipX(shot);
+        const shots = matchColour(shot, SHOT_ROWS, CYAN, 0.12).count;
+        return movedX !== null && movedX >= startX + 20 && shots >= 30 ? null
+            : `expected the ship right of x ${startX} and shots above it, seen the ship at x ${movedX} ` +
+              `and ${shots} pixels of shots`;
+    }, `Right and Fire held together: the ship right of x ${startX}, and its shots`);
     await waitFor(page, 'sound playing from the touches', soundHeard);
 
     // Lift the thumb on Fire and put one on Left: Right is still held, so Left only
@@ -256,6 +258,22 @@ async function play(page, url) {
     session.log(`seen: a finger slid off Right let go of it: Left took the ship from x ${heldX} to ${backX}`);
     await fingers.lift(3);
     await fingers.lift(1);
+
+    // A lost touch lets go of everything: with Right held, the touches are cancelled,
+    // and Left alone takes the ship left.
+    await fingers.press(6, right.x, right.y);
+    await frames(page, 20);
+    await fingers.cancel();
+    await fingers.press(7, left.x, left.y);
+    const cancelX = await shipAt(page, 'cancelled');
+    await frames(page, 30);
+    const afterCancelX = await shipAt(page, 'left-after-cancel');
+    await fingers.lift(7);
+    if (afterCancelX > cancelX - 20) {
+        throw new Error(`after the touches were cancelled, expected Left alone to take the ship left of x ` +
+                        `${cancelX}, seen x ${afterCancelX} (left-after-cancel.png)`);
+    }
+    session.log(`seen: cancelled touches let go of Right: Left took the ship from x ${cancelX} to ${afterCancelX}`);
 
     // Pause holds the level still, Right or not; a second tap goes on.
     await tapButton(page, fingers, 'pause');
@@ -333,7 +351,7 @@ async function main() {
     }
     console.log('PASS: touch controls named, large enough and clear of the picture in landscape and portrait; ' +
                 'taps to start, credits, a click on the picture, start; Right and Fire held together, Fire let ' +
-                'go, a finger slid off Right; Pause; Back; sound; no scroll or zoom; a key hides the controls');
+                'go, a finger slid off Right, cancelled touches; Pause; Back; sound; no scroll or zoom; a key hides the controls');
 }
 
 main().catch((error) => {
