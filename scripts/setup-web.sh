@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, apart from the desktop set-up:
 # Debian's Emscripten, the source packages of the C libraries the game links (built for
-# WebAssembly by scripts/web.sh), and Chromium and Firefox for the browser tests. Only what is
+# WebAssembly by scripts/web.sh), and Chromium for the browser test. Only what is
 # missing, so a second run does nothing.
 set -euo pipefail
 

@@ -3,7 +3,8 @@
 // with its CPU slowed four times (a phone-class CPU). In each: the time from the start of
 // loading to the title (the start overlay is clicked at once, so the time is the page's
 // own), then the frames per second in play and the longest frame (the gap between
-// animation frames) over PLAY_FRAMES frames of steering and firing. Chromium's rounds
+// animation frames) over PLAY_FRAMES frames of steering and firing, and how long the
+// game's own side of a frame took (median and longest), which a slow CPU shows first. Chromium's rounds
 // also count the bytes the server sent on the first visit (until the offline copy is
 // made) and on a later one, raw and as gzip would send them.
 //
@@ -51,9 +52,11 @@ function transfer(sent, root) {
     return {raw, gzip};
 }
 
-// The gaps between animation frames while the page plays, from the page's clock.
+// The gaps between animation frames while the page plays, from the page's clock, and
+// how long the game's side of each frame took (its pass and its loading slice).
 function recordFrames() {
     window.frameGaps = [];
+    window.framePasses = [];
     let last = null;
     const tick = (now) => {
         if (last !== null) {
@@ -63,6 +66,9 @@ function recordFrames() {
         requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+    document.addEventListener('DOMContentLoaded', () => {
+        window.Module.onFramePass = (start, pass, spare) => window.framePasses.push(pass + spare);
+    });
 }
 
 async function loadToTitle(page, url) {
@@ -78,7 +84,7 @@ async function playFigures(page) {
     await session.expect(page, 'instructions', instructionsShown, 'the instructions');
     await page.keyboard.press(SPACE);
     await session.expect(page, 'level', levelWithFullHealth, 'the level');
-    const from = await page.evaluate(() => window.frameGaps.length);
+    const from = await page.evaluate(() => [window.frameGaps.length, window.framePasses.length]);
     await page.keyboard.down('z');
     for (let done = 0; done < PLAY_FRAMES; done += 60) {
         const key = (done / 60) % 2 === 0 ? 'ArrowLeft' : 'ArrowRight';
@@ -87,9 +93,12 @@ async function playFigures(page) {
         await page.keyboard.up(key);
     }
     await page.keyboard.up('z');
-    const gaps = await page.evaluate((start) => window.frameGaps.slice(start), from);
+    const [gaps, passes] = await page.evaluate(([gapsFrom, passesFrom]) =>
+        [window.frameGaps.slice(gapsFrom), window.framePasses.slice(passesFrom)], from);
     const total = gaps.reduce((sum, gap) => sum + gap, 0);
-    return {fps: 1000 * gaps.length / total, longest: Math.max(...gaps)};
+    passes.sort((a, b) => a - b);
+    return {fps: 1000 * gaps.length / total, longest: Math.max(...gaps),
+            gamePassMedian: passes[passes.length >> 1], gamePassLongest: passes[passes.length - 1]};
 }
 
 async function measure(engine, round, root) {
@@ -154,11 +163,14 @@ async function main() {
         const mine = rounds.map((round) => round[engine.name]);
         console.log(`${engine.name}: load to title ms ${spread(mine.map((f) => f.titleMs), 0)}; ` +
                     `fps in play ${spread(mine.map((f) => f.fps))}; ` +
-                    `longest frame ms ${spread(mine.map((f) => f.longest))}`);
+                    `longest frame ms ${spread(mine.map((f) => f.longest))}; ` +
+                    `the game's side of a frame, median ms ${spread(mine.map((f) => f.gamePassMedian))}, ` +
+                    `longest ms ${spread(mine.map((f) => f.gamePassLongest))}`);
         if (engine.name !== 'chromium') {
             const ratio = (key) => spread(mine.map((f, i) => f[key] / base[i][key]), 2);
             console.log(`  against chromium in the same round: load to title x ${ratio('titleMs')}; ` +
-                        `fps x ${ratio('fps')}; longest frame x ${ratio('longest')}`);
+                        `fps x ${ratio('fps')}; longest frame x ${ratio('longest')}; ` +
+                        `game side median x ${ratio('gamePassMedian')}`);
         }
     }
 }

@@ -5,7 +5,8 @@
 // Credits, a tap on the picture (a click) and Start lead through the title and the
 // instructions into a level; a thumb on Right and another on Fire together move the ship
 // right and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of
-// it, and so does a cancelled touch; Pause stops the level and goes on; Back leaves it. Sound plays, nothing scrolls or
+// it, and so does a cancelled touch; Pause stops the level and goes on; Back leaves it;
+// a second game goes on to the game-over screen and from there to the title. Sound plays, nothing scrolls or
 // zooms, a key hides the buttons and a touch brings them back. In portrait the picture
 // sits on top and the buttons under it. Screenshots of both layouts are left in WORK_DIR.
 //
@@ -16,7 +17,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
 const {SCREEN_W, grab, pixel, matchColour, titleShown, instructionsShown, creditsShown,
-       levelWithFullHealth} = require('./screens.cjs');
+       levelWithFullHealth, gameOverShown} = require('./screens.cjs');
 const {Session, frames, tapSound, soundHeard} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
@@ -29,6 +30,8 @@ if (!webDir || !modulesDir || !workDir) {
 const LANDSCAPE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
 const PORTRAIT = {...LANDSCAPE, width: 390, height: 844, isLandscape: false};
 const MIN_BUTTON = 48;
+// A ship left under fire is shot down or runs out of time within some ninety seconds.
+const GAME_OVER_TIMEOUT_MS = Number(process.env.GAME_OVER_TIMEOUT_MS || 240000);
 const BUTTONS = ['left', 'right', 'fire', 'launch a turret', 'start', 'credits', 'pause', 'back', 'full screen'];
 
 const session = new Session(workDir);
@@ -312,6 +315,16 @@ async function play(page, url) {
     await expect(page, 'title-after-back', titleShown, 'the title after a tap on "back"');
     await page.screenshot({path: path.join(workDir, 'phone-landscape.png')});
 
+    // A whole game by touch: into a level, where the ship sits under fire until its
+    // lives are gone, then on from the game-over screen to the title.
+    await tapButton(page, fingers, 'start');
+    await expect(page, 'instructions-again', instructionsShown, 'the instructions again');
+    await tapButton(page, fingers, 'start');
+    await expect(page, 'level-again', levelWithFullHealth, 'the second game\'s HUD');
+    await expect(page, 'game-over', gameOverShown, 'the game-over screen', 1, GAME_OVER_TIMEOUT_MS);
+    await tapButton(page, fingers, 'start');
+    await expect(page, 'title-after-game-over', titleShown, 'the title after a tap on the game-over screen');
+
     // A key hides the buttons; the next touch brings them back.
     await page.keyboard.press('Shift');
     await waitFor(page, 'the touch controls hidden after a key', () => !document.documentElement.classList.contains('touch'));
@@ -351,7 +364,7 @@ async function main() {
     }
     console.log('PASS: touch controls named, large enough and clear of the picture in landscape and portrait; ' +
                 'taps to start, credits, a click on the picture, start; Right and Fire held together, Fire let ' +
-                'go, a finger slid off Right, cancelled touches; Pause; Back; sound; no scroll or zoom; a key hides the controls');
+                'go, a finger slid off Right, cancelled touches; Pause; Back; a game to its end; sound; no scroll or zoom; a key hides the controls');
 }
 
 main().catch((error) => {
