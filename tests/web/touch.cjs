@@ -26,8 +26,8 @@ if (!webDir || !modulesDir || !workDir) {
     process.exit(2);
 }
 
-// A phone held sideways, then upright (CSS pixels; three device pixels each).
-const LANDSCAPE = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true};
+// A phone held sideways, then upright (CSS pixels; two device pixels each).
+const LANDSCAPE = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true};
 const PORTRAIT = {...LANDSCAPE, width: 390, height: 844, isLandscape: false};
 const MIN_BUTTON = 48;
 // A ship left under fire is shot down or runs out of time within some ninety seconds.
