@@ -61,11 +61,11 @@
 
     // --- Full screen ---------------------------------------------------------------
 
-    // With touch controls the whole page goes full screen, so they come along.
     function fullScreenElement() {
         return document.fullscreenElement || document.webkitFullscreenElement || null;
     }
 
+    // With touch controls the whole page goes full screen, so they come along.
     function toggleFullScreen() {
         if (fullScreenElement()) {
             (document.exitFullscreen || document.webkitExitFullscreen).call(document);
@@ -294,7 +294,11 @@
     window.addEventListener('keydown', (event) => event.isTrusted && showTouch(false), true);
     window.addEventListener('gamepadconnected', () => showTouch(false));
     // Taps on the picture stay the game's clicks, but never select, zoom or open a menu.
-    document.addEventListener('contextmenu', (event) => root.classList.contains('touch') && event.preventDefault());
+    document.addEventListener('contextmenu', (event) => {
+        if (root.classList.contains('touch')) {
+            event.preventDefault();
+        }
+    });
     // Safari's pinch, which it does not leave to touch-action.
     document.addEventListener('gesturestart', (event) => event.preventDefault());
     if (window.matchMedia('(pointer: coarse)').matches) {
@@ -336,7 +340,9 @@
                 const worker = registration.installing;
                 worker.addEventListener('statechange', () => worker.state === 'installed' && ready(worker));
             });
-        }).catch((error) => console.warn(`No copy for playing offline: ${error.message}`));
+        }).catch((error) => {
+            console.warn(`The copy for playing offline is not made or up to date: ${error.message}`);
+        });
     }
 
     window.Module = {

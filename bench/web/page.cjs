@@ -170,7 +170,7 @@ async function main() {
             const ratio = (key) => spread(mine.map((f, i) => f[key] / base[i][key]), 2);
             console.log(`  against chromium in the same round: load to title x ${ratio('titleMs')}; ` +
                         `fps x ${ratio('fps')}; longest frame x ${ratio('longest')}; ` +
-                        `game side median x ${ratio('gamePassMedian')}`);
+                        `longest game side x ${ratio('gamePassLongest')}`);
         }
     }
 }
