@@ -41,20 +41,38 @@ function(brindlewick_web_page target)
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
         # The page starts the game once the player has pressed something, so sound may play.
-        -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain
+        -sINVOKE_RUN=0
+        # callMain starts the game; ccall carries the touch buttons' keys in.
+        -sEXPORTED_RUNTIME_METHODS=callMain,ccall
         -sENVIRONMENT=web
         "--preload-file=${BRINDLEWICK_WEB_DATA}@/Data")
-    set(page_files index.html page.css page.js)
+    # The page, its install manifest, and the icons the data generator drew beside Data/.
+    get_filename_component(generated ${BRINDLEWICK_WEB_DATA} DIRECTORY)
+    set(page_files)
+    foreach(file index.html page.css page.js manifest.webmanifest)
+        list(APPEND page_files ${CMAKE_SOURCE_DIR}/web/${file})
+    endforeach()
+    foreach(size 192 512)
+        list(APPEND page_files ${generated}/web-icons/icon-${size}.png)
+    endforeach()
     set(copied)
-    foreach(file IN LISTS page_files)
+    foreach(source IN LISTS page_files)
+        get_filename_component(file ${source} NAME)
         add_custom_command(
             OUTPUT ${BRINDLEWICK_WEB_OUTPUT}/${file}
-            COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file}
-                    ${BRINDLEWICK_WEB_OUTPUT}/${file}
-            DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+            COMMAND ${CMAKE_COMMAND} -E copy ${source} ${BRINDLEWICK_WEB_OUTPUT}/${file}
+            DEPENDS ${source})
         list(APPEND copied ${BRINDLEWICK_WEB_OUTPUT}/${file})
     endforeach()
     add_custom_target(${target}_page ALL DEPENDS ${copied})
+    # The service worker's list of every file above and the program's, by content: run
+    # each build, it rewrites sw.js only when a file changed.
+    add_custom_target(${target}_offline ALL
+        COMMAND ${CMAKE_COMMAND} -DDIR=${BRINDLEWICK_WEB_OUTPUT}
+                -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
+                -P ${CMAKE_SOURCE_DIR}/cmake/WebOfflineList.cmake
+        VERBATIM)
+    add_dependencies(${target}_offline ${target} ${target}_page)
     # The data is packed when the program links: link again when it changes.
     file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${BRINDLEWICK_WEB_DATA}/*)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})

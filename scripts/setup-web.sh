@@ -10,8 +10,9 @@ PACKAGES=(
     emscripten emscripten-doc
     # apt-get source unpacks Debian's source packages with these
     dpkg-dev
-    # the browser test: a real browser and the Node that drives it
-    chromium nodejs npm
+    # the browser tests: two real browsers, each engine's own, and the Node that drives them;
+    # Firefox plays in a window of its own on Xvfb (setup.sh installs it)
+    chromium firefox-esr nodejs npm
     # the game's data is generated natively, as for the desktop
     ttf-bitstream-vera fonts-dejavu-core
 )

@@ -1,5 +1,6 @@
-# Runs the data generator into WORK and checks that every file of Data/ and icons/ matches
-# REFERENCE (a folder holding both) byte for byte (REFERENCE defaults to a second run).
+# Runs the data generator into WORK and checks that every file of Data/, icons/ and web-icons/
+# matches REFERENCE (a folder holding all three) byte for byte (REFERENCE defaults to a second
+# run).
 #   cmake -DGENERATOR=... -DWORK=... [-DREFERENCE=<build folder>] -P CompareRuns.cmake
 
 file(REMOVE_RECURSE "${WORK}")
@@ -18,7 +19,7 @@ if(NOT REFERENCE)
 endif()
 
 set(total 0)
-foreach(folder Data icons)
+foreach(folder Data icons web-icons)
     if(NOT IS_DIRECTORY "${REFERENCE}/${folder}")
         message(FATAL_ERROR "no reference folder ${REFERENCE}/${folder}")
     endif()

@@ -72,6 +72,16 @@ std::vector<Picture> writeIcons(const fs::path& outDir, const fs::path& data) {
     return review;
 }
 
+// The icons of the web page's install manifest, in <outDir>/web-icons: the web build
+// lays them beside the page.
+void writeWebIcons(const fs::path& outDir) {
+    const fs::path folder = outDir / "web-icons";
+    fs::create_directories(folder);
+    for (int size : kWebIconSizes) {
+        writePng(folder / ("icon-" + std::to_string(size) + ".png"), makeIcon(size).image);
+    }
+}
+
 } // namespace
 
 void generateData(const fs::path& outDir) {
@@ -111,6 +121,7 @@ void generateData(const fs::path& outDir) {
     for (Picture& icon : writeIcons(outDir, data)) {
         pictures.push_back(std::move(icon));
     }
+    writeWebIcons(outDir);
 
     writeContactSheet(review / "contact-sheet.png", pictures);
     for (auto& track : longTracks) {

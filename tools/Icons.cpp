@@ -170,13 +170,17 @@ Image straightRgba(const Canvas& canvas) {
 
 } // namespace
 
+Icon makeIcon(int size) {
+    Canvas canvas(size, size);
+    paintTile(canvas.cr(), size);
+    paintIconShip(canvas.cr(), size);
+    return {size, straightRgba(canvas)};
+}
+
 std::vector<Icon> makeIcons() {
     std::vector<Icon> icons;
     for (int size : kIconSizes) {
-        Canvas canvas(size, size);
-        paintTile(canvas.cr(), size);
-        paintIconShip(canvas.cr(), size);
-        icons.push_back({size, straightRgba(canvas)});
+        icons.push_back(makeIcon(size));
     }
     return icons;
 }

@@ -1,4 +1,5 @@
-// brindlewick_datagen <outdir>: writes <outdir>/Data, <outdir>/icons and <outdir>/review.
+// brindlewick_datagen <outdir>: writes <outdir>/Data, <outdir>/icons, <outdir>/web-icons and
+// <outdir>/review.
 #include "DataGen.h"
 
 #include <cstdio>

@@ -1,12 +1,14 @@
 'use strict';
 // The page around the game: fits the 1024x768 picture into the tab, shows the data's
-// progress, starts the game once the player has clicked or pressed a key (browsers keep
-// sound off until then), asks for full screen, and shows what the game leaves behind
-// when it ends or fails.
+// progress, starts the game once the player has clicked, tapped or pressed a key
+// (browsers keep sound off until then), asks for full screen, shows buttons to play
+// with on a touch screen, keeps a copy of itself for playing with no network, and shows
+// what the game leaves behind when it ends or fails.
 (function () {
     const GAME_WIDTH = 1024;
     const GAME_HEIGHT = 768;
 
+    const root = document.documentElement;
     const stage = document.getElementById('stage');
     const canvas = document.getElementById('canvas');
     const start = document.getElementById('start');
@@ -16,8 +18,11 @@
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const thanks = document.getElementById('thanks');
+    const touchPanel = document.getElementById('touch');
+    const fullScreenButton = document.getElementById('full-screen');
 
-    // Every sound context the game opens, to quiet them when it ends.
+    // Every sound context the game opens, to wake them on a touch and quiet them when
+    // the game ends.
     const audioContexts = [];
     const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
     if (NativeAudioContext) {
@@ -28,6 +33,16 @@
             }
         };
         window.webkitAudioContext = window.AudioContext;
+    }
+
+    // Browsers let sound start only inside the handler of a touch, click or key (Safari
+    // only inside the touch's own), and stop it when the page is put away.
+    function wakeSound() {
+        for (const context of audioContexts) {
+            if (context.state !== 'running' && context.state !== 'closed') {
+                context.resume().catch(() => {});
+            }
+        }
     }
 
     // The largest size that fits, keeping the shape; black bars fill the rest. At a
@@ -41,8 +56,31 @@
         canvas.classList.toggle('whole', Math.abs(devicePixels - Math.round(devicePixels)) < 1e-3);
     }
     window.addEventListener('resize', fit);
-    document.addEventListener('fullscreenchange', fit);
+    new ResizeObserver(fit).observe(stage);
     fit();
+
+    // --- Full screen ---------------------------------------------------------------
+
+    function fullScreenElement() {
+        return document.fullscreenElement || document.webkitFullscreenElement || null;
+    }
+
+    // With touch controls the whole page goes full screen, so they come along.
+    function toggleFullScreen() {
+        if (fullScreenElement()) {
+            (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+            return;
+        }
+        const target = root.classList.contains('touch') ? root : stage;
+        const request = target.requestFullscreen || target.webkitRequestFullscreen;
+        if (request) {
+            Promise.resolve(request.call(target)).catch(() => {});
+        }
+    }
+
+    // Where the browser has no full screen (an iPhone's), the page fills the view as it
+    // is and offers no button.
+    fullScreenButton.hidden = !(document.fullscreenEnabled || document.webkitFullscreenEnabled);
 
     // The page owns full screen: only a key press may ask for it, so the game's own
     // switch would come too late.
@@ -54,16 +92,15 @@
         }
         event.preventDefault();
         event.stopPropagation();
-        if (document.fullscreenElement) {
-            document.exitFullscreen();
-        } else if (stage.requestFullscreen) {
-            stage.requestFullscreen().catch(() => {});
-        }
+        toggleFullScreen();
     }, true);
+
+    // --- Starting the game ------------------------------------------------------------
 
     let loaded = false;
     let wanted = false;
     let running = false;
+    let ended = false;
 
     function run() {
         if (running || !loaded || !wanted) {
@@ -88,6 +125,188 @@
     start.addEventListener('click', want);
     window.addEventListener('keydown', want);
 
+    function showPrompt() {
+        if (!wanted) {
+            prompt.textContent = root.classList.contains('touch') ? 'Tap to start'
+                : 'Click or press a key to start';
+        }
+    }
+
+    // --- Touch controls -----------------------------------------------------------------
+
+    // Each button holds its key while at least one finger is on it. A finger that slides
+    // off lets go; one that slides onto a button for steering or firing holds that.
+    const fingers = new Map(); // touch identifier -> the button under it, or null
+    const holders = new Map(); // button -> how many fingers hold it
+
+    function sendKey(button, down) {
+        const key = button.dataset.key;
+        if (key && running && !ended) {
+            Module.ccall('brindlewick_touch_key', 'number', ['string', 'number'], [key, down ? 1 : 0]);
+        }
+    }
+
+    function hold(button) {
+        const count = (holders.get(button) || 0) + 1;
+        holders.set(button, count);
+        if (count === 1) {
+            button.classList.add('down');
+            sendKey(button, true);
+        }
+    }
+
+    function letGo(button) {
+        const count = (holders.get(button) || 0) - 1;
+        if (count > 0) {
+            holders.set(button, count);
+            return;
+        }
+        holders.delete(button);
+        button.classList.remove('down');
+        sendKey(button, false);
+    }
+
+    // A lost touch, a hidden page, a keyboard taking over: nothing stays held.
+    function letGoOfAll() {
+        for (const button of [...holders.keys()]) {
+            holders.set(button, 1);
+            letGo(button);
+        }
+        fingers.clear();
+    }
+
+    function buttonAt(touch) {
+        const found = document.elementFromPoint(touch.clientX, touch.clientY);
+        const button = found && found.closest('button');
+        return button && touchPanel.contains(button) && !button.hidden ? button : null;
+    }
+
+    touchPanel.addEventListener('touchstart', (event) => {
+        // No scrolling, zooming, long-press menu, or mouse events made up from the touch.
+        event.preventDefault();
+        wakeSound();
+        for (const touch of event.changedTouches) {
+            const button = buttonAt(touch);
+            fingers.set(touch.identifier, button);
+            if (button) {
+                hold(button);
+            }
+        }
+    }, {passive: false});
+
+    touchPanel.addEventListener('touchmove', (event) => {
+        event.preventDefault();
+        for (const touch of event.changedTouches) {
+            const was = fingers.get(touch.identifier) || null;
+            let now = buttonAt(touch);
+            if (now === was) {
+                continue;
+            }
+            if (was) {
+                letGo(was);
+            }
+            if (now && !now.classList.contains('held')) {
+                now = null;
+            }
+            if (now) {
+                hold(now);
+            }
+            fingers.set(touch.identifier, now);
+        }
+    }, {passive: false});
+
+    touchPanel.addEventListener('touchend', (event) => {
+        event.preventDefault();
+        // The end of a touch is what lets a page start sound and go full screen.
+        wakeSound();
+        if (!wanted) {
+            want(event);
+        }
+        for (const touch of event.changedTouches) {
+            const button = fingers.get(touch.identifier) || null;
+            fingers.delete(touch.identifier);
+            if (!button) {
+                continue;
+            }
+            letGo(button);
+            if (button === fullScreenButton) {
+                toggleFullScreen();
+            }
+        }
+    }, {passive: false});
+
+    touchPanel.addEventListener('touchcancel', letGoOfAll);
+    document.addEventListener('visibilitychange', () => document.hidden && letGoOfAll());
+    window.addEventListener('blur', letGoOfAll);
+    window.addEventListener('pagehide', letGoOfAll);
+
+    // A click with no touch before it (a screen reader's, a mouse's): one press.
+    touchPanel.addEventListener('click', (event) => {
+        const button = event.target.closest('button');
+        if (!button || holders.has(button)) {
+            return;
+        }
+        wakeSound();
+        if (!wanted) {
+            want(event);
+        }
+        if (button === fullScreenButton) {
+            toggleFullScreen();
+            return;
+        }
+        sendKey(button, true);
+        sendKey(button, false);
+    });
+
+    // Shown on the first touch, and from the start where the main pointer is a finger;
+    // gone again when a key is pressed or a pad is used.
+    function showTouch(shown) {
+        if (root.classList.contains('touch') === shown) {
+            return;
+        }
+        letGoOfAll();
+        root.classList.toggle('touch', shown);
+        showPrompt();
+        fit();
+        if (shown) {
+            requestAnimationFrame(watchPads);
+        }
+    }
+
+    function padInUse() {
+        const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+        return Array.from(pads).some((pad) => pad && (pad.buttons.some((button) => button.pressed) ||
+                                                      pad.axes.some((axis) => Math.abs(axis) > 0.5)));
+    }
+
+    function watchPads() {
+        if (!root.classList.contains('touch')) {
+            return;
+        }
+        if (padInUse()) {
+            showTouch(false);
+            return;
+        }
+        requestAnimationFrame(watchPads);
+    }
+
+    window.addEventListener('touchstart', () => showTouch(true), {capture: true, passive: true});
+    window.addEventListener('keydown', (event) => event.isTrusted && showTouch(false), true);
+    window.addEventListener('gamepadconnected', () => showTouch(false));
+    // Taps on the picture stay the game's clicks, but never select, zoom or open a menu.
+    document.addEventListener('contextmenu', (event) => {
+        if (root.classList.contains('touch')) {
+            event.preventDefault();
+        }
+    });
+    // Safari's pinch, which it does not leave to touch-action.
+    document.addEventListener('gesturestart', (event) => event.preventDefault());
+    if (window.matchMedia('(pointer: coarse)').matches) {
+        showTouch(true);
+    }
+
+    // --- The game's end, and its messages ---------------------------------------------
+
     function showMessage(text) {
         messageText.textContent = text;
         message.hidden = false;
@@ -97,6 +316,33 @@
         for (const context of audioContexts) {
             context.close().catch(() => {});
         }
+    }
+
+    function gameOver() {
+        letGoOfAll();
+        ended = true;
+        quietSound();
+    }
+
+    // --- Playing with no network --------------------------------------------------------
+
+    // A copy of every file of the page, kept by sw.js. A newer copy the worker has made
+    // takes over only once each open page says it has all the files it needs, so no
+    // page ever loads some files of one version and some of another.
+    function keepOfflineCopy() {
+        if (!('serviceWorker' in navigator)) {
+            return;
+        }
+        const ready = (worker) => worker && worker.postMessage('loaded');
+        navigator.serviceWorker.register('sw.js').then((registration) => {
+            ready(registration.waiting);
+            registration.addEventListener('updatefound', () => {
+                const worker = registration.installing;
+                worker.addEventListener('statechange', () => worker.state === 'installed' && ready(worker));
+            });
+        }).catch((error) => {
+            console.warn(`The copy for playing offline is not made or up to date: ${error.message}`);
+        });
     }
 
     window.Module = {
@@ -117,20 +363,23 @@
             progressFill.style.width = '100%';
             status.textContent = 'Ready';
             prompt.hidden = false;
+            // Every file is in: the offline copy can be made (and a newer one take over).
+            keepOfflineCopy();
             run();
         },
         onGameMessage: (text) => showMessage(text),
         onGameEnd: (exitStatus) => {
-            quietSound();
+            gameOver();
             if (exitStatus === 0) {
                 thanks.hidden = false;
             }
         },
         onAbort: (what) => {
-            quietSound();
+            gameOver();
             showMessage('The game stopped: ' + what);
         },
     };
+    showPrompt();
     prompt.hidden = false;
 
     document.getElementById('again').addEventListener('click', () => window.location.reload());

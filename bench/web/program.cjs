@@ -9,7 +9,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const chromium = require('../../tests/web/chromium.cjs');
+const browsers = require('../../tests/web/browsers.cjs');
 
 const [benchDir, modulesDir, workDir, program = 'brindlewick_crowded'] = process.argv.slice(2);
 if (!benchDir || !modulesDir || !workDir) {
@@ -21,10 +21,10 @@ const TIMEOUT_MS = 300000;
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
-    const server = await chromium.serve(path.resolve(benchDir));
+    const server = await browsers.serve(path.resolve(benchDir));
     let browser = null;
     try {
-        browser = await chromium.launch(modulesDir, path.join(workDir, 'profile'), {protocolTimeout: TIMEOUT_MS});
+        browser = await browsers.launch(modulesDir, path.join(workDir, 'profile'), {protocolTimeout: TIMEOUT_MS});
         const page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
         const figures = new Map();
@@ -56,9 +56,9 @@ async function main() {
         }
     } finally {
         if (browser) {
-            await chromium.close(browser);
+            await browsers.close(browser);
         }
-        await chromium.stopServing(server);
+        await browsers.stopServing(server);
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the browser test's Node packages, as package-lock.json pins them, into
 # MODULES_DIR; only when the lock changed since the last install. No browser is
-# downloaded: the test drives the machine's own Chromium.
+# downloaded: the tests drive the machine's own Chromium and Firefox.
 set -euo pipefail
 if [[ $# -ne 1 ]]; then
     echo "usage: $0 MODULES_DIR" >&2

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
 
 namespace {
@@ -48,6 +49,11 @@ void RunFramePass() {
     }
 }
 } // namespace
+
+// The page's touch buttons press keys through here (page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int brindlewick_touch_key(const char* name, int down) {
+    return TTouchKeys::Press(name, down != 0) ? 1 : 0;
+}
 
 void TWebPage::RunEachFrame(bool (*pass)()) {
     framePass = pass;

@@ -1,0 +1,181 @@
+// Figures of the page as a player meets it, in rounds; each round loads the page afresh
+// (a new profile) in three browsers one after the other: Chromium, Firefox, and Chromium
+// with its CPU slowed four times (a phone-class CPU). In each: the time from the start of
+// loading to the title (the start overlay is clicked at once, so the time is the page's
+// own), then the frames per second in play and the longest frame (the gap between
+// animation frames) over PLAY_FRAMES frames of steering and firing, and how long the
+// game's own side of a frame took (median and longest), which a slow CPU shows first. Chromium's rounds
+// also count the bytes the server sent on the first visit (until the offline copy is
+// made) and on a later one, raw and as gzip would send them.
+//
+// Speed comes as min/median/max over the rounds and as ratios within each round
+// (Firefox and the slowed Chromium against Chromium), since the machine is shared.
+//
+// Usage: node page.cjs WEB_DIR MODULES_DIR WORK_DIR [ROUNDS]; Firefox needs $DISPLAY
+// (page.sh gives it an Xvfb).
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const browsers = require('../../tests/web/browsers.cjs');
+const {titleShown, instructionsShown, levelWithFullHealth} = require('../../tests/web/screens.cjs');
+const {Session, frames} = require('../../tests/web/session.cjs');
+
+const [webDir, modulesDir, workDir, roundsText = '3'] = process.argv.slice(2);
+if (!webDir || !modulesDir || !workDir) {
+    console.error('usage: node page.cjs WEB_DIR MODULES_DIR WORK_DIR [ROUNDS]');
+    process.exit(2);
+}
+const ROUNDS = Number(roundsText);
+const PLAY_FRAMES = Number(process.env.PLAY_FRAMES || 600);
+const session = new Session(workDir);
+// The space bar, by the name both browsers' drivers know it by.
+const SPACE = ' ';
+
+const ENGINES = [
+    {name: 'chromium', launch: browsers.launch, slowdown: 1},
+    {name: 'firefox', launch: browsers.launchFirefox, slowdown: 1},
+    {name: 'chromium-cpu4x', launch: browsers.launch, slowdown: 4},
+];
+
+// Bytes of the bodies the server sent (a "not modified" sends none), raw and gzipped.
+function transfer(sent, root) {
+    let raw = 0;
+    let gzip = 0;
+    for (const answer of sent) {
+        if (answer.status === 200) {
+            raw += answer.bytes;
+            gzip += zlib.gzipSync(fs.readFileSync(path.join(root, answer.name))).length;
+        }
+    }
+    return {raw, gzip};
+}
+
+// The gaps between animation frames while the page plays, from the page's clock, and
+// how long the game's side of each frame took (its pass and its loading slice).
+function recordFrames() {
+    window.frameGaps = [];
+    window.framePasses = [];
+    let last = null;
+    const tick = (now) => {
+        if (last !== null) {
+            window.frameGaps.push(now - last);
+        }
+        last = now;
+        requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    document.addEventListener('DOMContentLoaded', () => {
+        window.Module.onFramePass = (start, pass, spare) => window.framePasses.push(pass + spare);
+    });
+}
+
+async function loadToTitle(page, url) {
+    await page.goto(url, {waitUntil: 'load'});
+    await page.click('#start');
+    await session.expect(page, 'title', titleShown, 'the title');
+    return page.evaluate(() => performance.now());
+}
+
+// Into a level, then PLAY_FRAMES frames of steering both ways and firing.
+async function playFigures(page) {
+    await page.keyboard.press(SPACE);
+    await session.expect(page, 'instructions', instructionsShown, 'the instructions');
+    await page.keyboard.press(SPACE);
+    await session.expect(page, 'level', levelWithFullHealth, 'the level');
+    const from = await page.evaluate(() => [window.frameGaps.length, window.framePasses.length]);
+    await page.keyboard.down('z');
+    for (let done = 0; done < PLAY_FRAMES; done += 60) {
+        const key = (done / 60) % 2 === 0 ? 'ArrowLeft' : 'ArrowRight';
+        await page.keyboard.down(key);
+        await frames(page, 60);
+        await page.keyboard.up(key);
+    }
+    await page.keyboard.up('z');
+    const [gaps, passes] = await page.evaluate(([gapsFrom, passesFrom]) =>
+        [window.frameGaps.slice(gapsFrom), window.framePasses.slice(passesFrom)], from);
+    const total = gaps.reduce((sum, gap) => sum + gap, 0);
+    passes.sort((a, b) => a - b);
+    return {fps: 1000 * gaps.length / total, longest: Math.max(...gaps),
+            gamePassMedian: passes[passes.length >> 1], gamePassLongest: passes[passes.length - 1]};
+}
+
+async function measure(engine, round, root) {
+    const profile = path.join(workDir, `profile-${engine.name}-${round}`);
+    fs.mkdirSync(profile, {recursive: true});
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    let browser = null;
+    try {
+        browser = await engine.launch(modulesDir, profile, {protocolTimeout: 300000});
+        const page = await browser.newPage();
+        await page.setViewport({width: 1024, height: 900, deviceScaleFactor: 1});
+        if (engine.slowdown !== 1) {
+            const client = await page.createCDPSession();
+            await client.send('Emulation.setCPUThrottlingRate', {rate: engine.slowdown});
+        }
+        await page.evaluateOnNewDocument(recordFrames);
+        const figures = {titleMs: await loadToTitle(page, url)};
+        Object.assign(figures, await playFigures(page));
+        if (engine.name === 'chromium') {
+            await session.waitFor(page, 'the offline copy', async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                return registration && registration.active && registration.active.state === 'activated';
+            });
+            figures.first = transfer(server.sent.splice(0), root);
+            await loadToTitle(page, url);
+            figures.later = transfer(server.sent.splice(0), root);
+        }
+        return figures;
+    } finally {
+        if (browser) {
+            await browsers.close(browser);
+        }
+        await browsers.stopServing(server);
+    }
+}
+
+function spread(values, digits = 1) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const show = (value) => value.toFixed(digits);
+    return `min ${show(sorted[0])} median ${show(sorted[(sorted.length - 1) >> 1])} max ${show(sorted[sorted.length - 1])}`;
+}
+
+async function main() {
+    fs.rmSync(workDir, {recursive: true, force: true});
+    fs.mkdirSync(workDir, {recursive: true});
+    const root = path.resolve(webDir);
+    const rounds = [];
+    for (let round = 1; round <= ROUNDS; ++round) {
+        const figures = {};
+        for (const engine of ENGINES) {
+            figures[engine.name] = await measure(engine, round, root);
+            console.log(`round ${round} ${engine.name}: ${JSON.stringify(figures[engine.name])}`);
+        }
+        rounds.push(figures);
+    }
+    const base = rounds.map((round) => round.chromium);
+    const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
+    console.log(`transfer, first visit: ${kib(base[0].first.raw)} raw, ${kib(base[0].first.gzip)} gzipped`);
+    console.log(`transfer, later visit: ${kib(base[0].later.raw)} raw, ${kib(base[0].later.gzip)} gzipped`);
+    for (const engine of ENGINES) {
+        const mine = rounds.map((round) => round[engine.name]);
+        console.log(`${engine.name}: load to title ms ${spread(mine.map((f) => f.titleMs), 0)}; ` +
+                    `fps in play ${spread(mine.map((f) => f.fps))}; ` +
+                    `longest frame ms ${spread(mine.map((f) => f.longest))}; ` +
+                    `the game's side of a frame, median ms ${spread(mine.map((f) => f.gamePassMedian))}, ` +
+                    `longest ms ${spread(mine.map((f) => f.gamePassLongest))}`);
+        if (engine.name !== 'chromium') {
+            const ratio = (key) => spread(mine.map((f, i) => f[key] / base[i][key]), 2);
+            console.log(`  against chromium in the same round: load to title x ${ratio('titleMs')}; ` +
+                        `fps x ${ratio('fps')}; longest frame x ${ratio('longest')}; ` +
+                        `longest game side x ${ratio('gamePassLongest')}`);
+        }
+    }
+}
+
+main().catch((error) => {
+    console.error(`FAIL: ${error.message}`);
+    process.exitCode = 1;
+});
