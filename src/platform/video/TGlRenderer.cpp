@@ -99,10 +99,12 @@ const TTextureRegion* RegionOf(const TImagePtr& image, int cell) {
 TGlRenderer::TGlRenderer(int width, int height) : screen_(width, height), batcher_(width, height) {}
 
 std::string TGlRenderer::Error() const {
-    if (!screen_.Valid()) {
-        return "the off-screen frame buffer is not supported";
-    }
     return batcher_.Valid() ? std::string() : "shader: " + batcher_.Error();
+}
+
+void TGlRenderer::BeginFrame(int windowWidth, int windowHeight) {
+    batcher_.Flush();
+    screen_.DrawFor(windowWidth, windowHeight);
 }
 
 void TGlRenderer::Prepare(TImage& image, int cell) {

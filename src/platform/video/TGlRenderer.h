@@ -14,9 +14,12 @@ public:
     TGlRenderer(int width, int height);
 
     // False when GL could not give what drawing needs; Error() says what.
-    bool Valid() const { return screen_.Valid() && batcher_.Valid(); }
+    bool Valid() const { return batcher_.Valid(); }
     std::string Error() const;
 
+    // Starts a frame for a window whose drawable has this size (see
+    // TLogicalScreen for where it is drawn).
+    void BeginFrame(int windowWidth, int windowHeight);
     void Draw(const TDrawOp& op);
     // Uploads a cell of image now, if it is not on a texture yet.
     void Prepare(TImage& image, int cell);
@@ -25,6 +28,7 @@ public:
     TPixmapPtr Read(int x, int y, int width, int height);
 
     TSpriteBatcher& Batcher() { return batcher_; }
+    TLogicalScreen& Screen() { return screen_; }
     // Draw calls of the last shown frame.
     int LastFrameDrawCalls() const { return lastFrameDrawCalls_; }
 

@@ -44,24 +44,67 @@ bool TLetterbox::Whole() const {
 }
 
 TLogicalScreen::TLogicalScreen(int width, int height) : width_(width), height_(height) {
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 nullptr);
-    glGenFramebuffers(1, &frameBuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    valid_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     Bind();
 }
 
 TLogicalScreen::~TLogicalScreen() {
-    DropSharpCopy();
+    DropFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &frameBuffer_);
-    glDeleteTextures(1, &colour_);
+}
+
+bool TLogicalScreen::FitsExactly(int windowWidth, int windowHeight) const {
+#ifdef __EMSCRIPTEN__
+    // A browser may clear the canvas once it has shown it, and its frames
+    // have not been compared drawn both ways: there, always off screen.
+    static_cast<void>(windowWidth);
+    static_cast<void>(windowHeight);
+    return false;
+#else
+    return !alwaysOffScreen && windowWidth == width_ && windowHeight == height_;
+#endif
+}
+
+void TLogicalScreen::DrawFor(int windowWidth, int windowHeight) {
+    if (FitsExactly(windowWidth, windowHeight)) {
+        DropFrame();
+    } else {
+        // Should GL not make one, the frame goes to the window unscaled.
+        MakeFrame();
+    }
+    Bind();
+}
+
+bool TLogicalScreen::MakeFrame() {
+    if (frameBuffer_ != 0) {
+        return true;
+    }
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glGenFramebuffers(1, &frameBuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        DropFrame();
+        return false;
+    }
+    return true;
+}
+
+void TLogicalScreen::DropFrame() {
+    DropSharpCopy();
+    if (frameBuffer_ != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &frameBuffer_);
+        frameBuffer_ = 0;
+    }
+    if (colour_ != 0) {
+        glDeleteTextures(1, &colour_);
+        colour_ = 0;
+    }
 }
 
 void TLogicalScreen::Bind() const {
@@ -127,6 +170,20 @@ void TLogicalScreen::ClearBars(const TLetterbox& box, int windowWidth, int windo
 }
 
 void TLogicalScreen::ShowIn(int windowWidth, int windowHeight) {
+    if (!OffScreen()) {
+        if (FitsExactly(windowWidth, windowHeight)) {
+            return; // drawn where it shows
+        }
+        // The window changed size after the frame went into it: the frame is
+        // taken off it, to be shown scaled as frames for that size are.
+        if (!MakeFrame()) {
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     const TLetterbox box = TLetterbox::Fit(width_, height_, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);

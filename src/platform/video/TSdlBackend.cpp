@@ -241,6 +241,13 @@ void TSdlBackend::Draw(const TDrawOp& op) {
 }
 
 void TSdlBackend::DrawRecorded() {
+    if (drawnUpTo_ == 0 && memo_.Size() != 0) {
+        // A frame starts: it is drawn for the window as it is now.
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        SDL_GL_GetDrawableSize(window_.get(), &drawableWidth, &drawableHeight);
+        renderer_->BeginFrame(drawableWidth, drawableHeight);
+    }
     for (; drawnUpTo_ < memo_.Size(); ++drawnUpTo_) {
         renderer_->Draw(memo_.At(drawnUpTo_));
     }
@@ -331,7 +338,9 @@ TPixmapPtr TSdlBackend::ReadPixels(int x, int y, int width, int height) {
     if (!renderer_) {
         return TPixmap::Create(width, height);
     }
-    // A frame that repeats the picture on show reads that picture as it is.
+    // A frame that repeats the picture on show reads that picture as it is,
+    // where it was drawn: off screen, or in the window's back buffer, which
+    // software GL keeps as it was across a swap (X11 and the offscreen driver).
     if (drawnUpTo_ != 0 || !memo_.SameAsShown()) {
         DrawRecorded();
     }

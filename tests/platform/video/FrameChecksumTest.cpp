@@ -34,8 +34,15 @@
 
 // Every screen of the game, drawn by the real renderer and read back from the
 // window, must stay pixel for pixel what it was when the stored checksums
-// were made. Changes to how frames are drawn (straight into the window,
-// opaque copies, trimmed sprites...) are held to that.
+// were made. Changes to how frames are drawn (opaque copies, trimmed
+// sprites...) are held to that.
+//
+// A window of the screen's own size is drawn into straight, any other through
+// an off-screen frame. The two ways may differ only by the rounding of a few
+// smoothed pixels (see TLogicalScreen): each screen is drawn both ways in the
+// exact window too, and may differ by one level in a few colour values at
+// most. Anything more (a moved sprite, a missing letter, a wrong colour) is a
+// fault of one of the ways.
 
 namespace {
 
@@ -46,8 +53,9 @@ const fs::path CHECKSUM_FILE =
 constexpr const char* WRITE_ENV = "BRINDLEWICK_WRITE_FRAME_CHECKSUMS";
 constexpr const char* FILE_HEADER =
     R"(# Checksums of every screen of the game as the real renderer draws it, read back
-# from the whole window: 1024x768 as the game opens it, and 960x600, where the
-# picture is scaled down to 800x600 with black bars left and right.
+# from the whole window: 1024x768 as the game opens it (drawn straight into the
+# window), and 960x600, where the picture is drawn off screen and scaled down
+# to 800x600 with black bars left and right.
 #
 # Made with, and only compared on, the OpenGL renderer and version named below
 # (llvmpipe's vector width aside: 128 and 256 bits give the same frames). On any
@@ -77,6 +85,29 @@ struct Frame {
     WindowSize window;
     std::vector<uint8_t> rgb; // rows bottom to top
 };
+
+// Where a frame drawn into the window may differ from the same frame drawn
+// off screen: by one level, in this many colour values at most.
+constexpr int MOST_LEVELS_APART = 1;
+constexpr int MOST_VALUES_APART = 64;
+
+struct Difference {
+    int values = 0;  // colour values that differ
+    int largest = 0; // by the most levels
+};
+
+Difference Compare(const Frame& a, const Frame& b) {
+    Difference difference;
+    if (a.rgb.size() != b.rgb.size()) {
+        return {static_cast<int>(std::max(a.rgb.size(), b.rgb.size())), 255};
+    }
+    for (size_t i = 0; i < a.rgb.size(); ++i) {
+        const int apart = std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+        difference.values += apart != 0 ? 1 : 0;
+        difference.largest = std::max(difference.largest, apart);
+    }
+    return difference;
+}
 
 uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t hash = 0xcbf29ce484222325ull;
@@ -218,13 +249,43 @@ protected:
         Steps(1);
     }
 
-    // The current state drawn once in each window size.
+    // The current state drawn once in each window size; then in the window of
+    // the screen's size once more each way, to be compared. (A screen's first
+    // drawing may settle where its labels go, so the pair is drawn after the
+    // stored frames, one after the other.)
     void Shoot(const std::string& screen) {
         for (const auto& window : WINDOWS) {
             SDL_SetWindowSize(backend->Window(), window.width, window.height);
-            game->Draw();
-            Flip(0);
-            frames_.emplace(window.Name() + " " + screen, Frame{window, ReadWindow(window)});
+            frames_.emplace(window.Name() + " " + screen, DrawFrame(window));
+        }
+        const WindowSize exact = WINDOWS[0];
+        SDL_SetWindowSize(backend->Window(), exact.width, exact.height);
+        TLogicalScreen& logical = backend->Renderer()->Screen();
+        logical.alwaysOffScreen = true;
+        Frame offScreen = DrawFrame(exact);
+        logical.alwaysOffScreen = false;
+        pairs_.emplace(screen, std::pair{DrawFrame(exact), std::move(offScreen)});
+    }
+
+    static Frame DrawFrame(WindowSize window) {
+        game->Draw();
+        Flip(0);
+        return Frame{window, ReadWindow(window)};
+    }
+
+    // Each screen in the window of its own size, drawn straight into it and
+    // drawn off screen.
+    void CompareWithOffScreen() const {
+        for (const auto& [screen, pair] : pairs_) {
+            SCOPED_TRACE(screen);
+            const auto& [inWindow, offScreen] = pair;
+            const Difference difference = Compare(inWindow, offScreen);
+            if (difference.largest > MOST_LEVELS_APART || difference.values > MOST_VALUES_APART) {
+                ADD_FAILURE() << difference.values << " colour values differ, by up to "
+                              << difference.largest << " levels; drawn into the window: "
+                              << SavePpm(inWindow, screen + " in-window")
+                              << ", off screen: " << SavePpm(offScreen, screen + " off-screen");
+            }
         }
     }
 
@@ -283,6 +344,28 @@ protected:
         Shoot("game-over");
     }
 
+    static bool HasData() {
+        return fs::exists(fs::path(BRINDLEWICK_DATA_DIR) / "Data" / "Images" / "title.png");
+    }
+
+    // The game started as the player starts it, its data loaded and the
+    // random numbers seeded; false (a failure) when it cannot be.
+    bool StartTheGame() {
+        fs::current_path(BRINDLEWICK_DATA_DIR);
+        StartUp();
+        if (backend->Renderer() == nullptr) {
+            ADD_FAILURE() << backend->LastError();
+            return false;
+        }
+        // Out of full screen, so that the window can be resized. (Opening the
+        // display again as a window would do too, but leaves the rasteriser's
+        // threads of the first one in a state the leak checker trips over.)
+        SDL_SetWindowFullscreen(backend->Window(), 0);
+        LoadData();
+        SeedRnd(SEED);
+        return true;
+    }
+
     void WriteChecksums(const std::string& rendererName, const std::string& version) const {
         std::ofstream out(CHECKSUM_FILE);
         out << FILE_HEADER << "renderer " << rendererName << "\nversion " << version << "\n";
@@ -293,24 +376,18 @@ protected:
     }
 
     std::map<std::string, Frame> frames_;
+    // By screen, in the window of the screen's size: drawn into it, and off screen.
+    std::map<std::string, std::pair<Frame, Frame>> pairs_;
     fs::path previous_ = fs::current_path();
 };
 
 TEST_F(FrameChecksumTest, EveryScreenDrawsAsBeforeInAnExactAndAScaledWindow) {
-    const fs::path data = BRINDLEWICK_DATA_DIR;
-    if (!fs::exists(data / "Data" / "Images" / "title.png")) {
+    if (!HasData()) {
         GTEST_SKIP() << "no generated data folder";
     }
-    fs::current_path(data);
-    StartUp();
-    ASSERT_NE(backend->Renderer(), nullptr) << backend->LastError();
-    // Out of full screen, so that the window can be resized. (Opening the
-    // display again as a window would do too, but leaves the rasteriser's
-    // threads of the first one in a state the leak checker trips over.)
-    SDL_SetWindowFullscreen(backend->Window(), 0);
-    LoadData();
-    SeedRnd(SEED);
-
+    if (!StartTheGame()) {
+        return;
+    }
     const std::string rendererName = RendererName();
     const std::string version = GlString(GL_VERSION);
     const bool writing = std::getenv(WRITE_ENV) != nullptr;
@@ -325,6 +402,9 @@ TEST_F(FrameChecksumTest, EveryScreenDrawsAsBeforeInAnExactAndAScaledWindow) {
         return;
     }
     if (writing) {
+        // Frames drawn into the window are only stored within a level of
+        // their off-screen frames.
+        CompareWithOffScreen();
         ASSERT_FALSE(HasFailure()) << "nothing written";
         WriteChecksums(rendererName, version);
         for (const auto& [name, frame] : frames_) {
@@ -346,4 +426,20 @@ TEST_F(FrameChecksumTest, EveryScreenDrawsAsBeforeInAnExactAndAScaledWindow) {
         EXPECT_EQ(checksum, expected->second) << "drawn frame: " << SavePpm(frame, name);
     }
     EXPECT_EQ(frames_.size(), stored.byFrame.size());
+}
+
+// On any renderer: the two ways of drawing may round apart, nothing more.
+TEST_F(FrameChecksumTest, EveryScreenDrawnIntoTheWindowIsWithinALevelOfItsOffScreenFrame) {
+    if (!HasData()) {
+        GTEST_SKIP() << "no generated data folder";
+    }
+    if (!StartTheGame()) {
+        return;
+    }
+    Tour();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(pairs_.size() * std::size(WINDOWS), frames_.size());
+    CompareWithOffScreen();
 }

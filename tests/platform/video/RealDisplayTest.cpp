@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <thread>
 
 #include "common/Common.h"
@@ -473,6 +476,117 @@ TEST_F(RealDisplayTest, ASpritesTransparentBorderLeavesTheScreenAsItWas) {
     DrawImage(image, 300, 100, 1);
     SetBlend(3);
     EXPECT_NE(Pixel(305, 105), BLUE) << "solid drawing copies a transparent texel too";
+}
+
+namespace {
+
+// A pixel of what the window holds, counted from its top-left corner.
+uint32_t WindowPixel(SDL_Window* window, int x, int y) {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    GLint readFrameBuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFrameBuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    uint32_t pixel = 0;
+    glReadPixels(x, height - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFrameBuffer));
+    return pixel | 0xff000000u;
+}
+
+} // namespace
+
+// A window of the screen's own size is drawn into straight, with no
+// off-screen frame kept; any other size gets one, and the picture scaled with
+// bars. Resizing and full screen switch between the two, even between a
+// frame's drawing and its showing, and the frame reads and shows the same
+// either way.
+TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEitherWay) {
+    constexpr uint32_t BLACK = 0xff000000u;
+    SDL_Window* window = backend->Window();
+    TLogicalScreen& screen = backend->Renderer()->Screen();
+    // Each frame a square of another colour, so that no frame can pass for
+    // one before it.
+    const uint32_t colours[] = {RED, GREEN, 0xff0000ffu, 0xffffff00u, 0xff00ffffu, 0xffff00ffu};
+    int frames = 0;
+    uint32_t colour = 0;
+    auto frame = [&] {
+        colour = colours[frames++ % std::size(colours)];
+        Cls();
+        SetColor(static_cast<int>(colour >> 16 & 0xff), static_cast<int>(colour >> 8 & 0xff),
+                 static_cast<int>(colour & 0xff));
+        DrawRect(200, 200, 200, 200);
+        SetColor(255, 255, 255);
+    };
+    // At 960x600 the screen shows as 800x600 with bars of 80 left and right:
+    // the square lands on (236, 156) to (392, 312) of the window.
+    auto showsScaled = [&] {
+        EXPECT_TRUE(screen.OffScreen());
+        EXPECT_EQ(WindowPixel(window, 240, 160), colour);
+        EXPECT_EQ(WindowPixel(window, 390, 310), colour);
+        EXPECT_EQ(WindowPixel(window, 395, 395), BLACK);
+        EXPECT_EQ(WindowPixel(window, 40, 200), BLACK) << "the bar";
+        EXPECT_EQ(Pixel(300, 300), colour);
+    };
+    auto showsExact = [&] {
+        EXPECT_FALSE(screen.OffScreen());
+        EXPECT_EQ(WindowPixel(window, 200, 200), colour);
+        EXPECT_EQ(WindowPixel(window, 399, 399), colour);
+        EXPECT_EQ(WindowPixel(window, 240, 160), BLACK);
+        EXPECT_EQ(Pixel(300, 300), colour);
+    };
+    auto drawAndShow = [&](const char* what, auto shows) {
+        SCOPED_TRACE(what);
+        frame();
+        Flip(0);
+        shows();
+    };
+    drawAndShow("opened exactly the screen's size", showsExact);
+    SDL_SetWindowSize(window, 960, 600);
+    drawAndShow("resized", showsScaled);
+    SDL_SetWindowSize(window, 1024, 768);
+    drawAndShow("resized back", showsExact);
+
+    {
+        SCOPED_TRACE("drawn into the window, resized before it shows");
+        frame();
+        EXPECT_EQ(Pixel(300, 300), colour);
+        SDL_SetWindowSize(window, 960, 600);
+        Flip(0);
+        showsScaled();
+    }
+    {
+        SCOPED_TRACE("drawn off screen, shown in a window of the screen's size");
+        frame();
+        EXPECT_EQ(Pixel(300, 300), colour);
+        SDL_SetWindowSize(window, 1024, 768);
+        Flip(0);
+        EXPECT_EQ(WindowPixel(window, 199, 300), BLACK);
+        EXPECT_EQ(WindowPixel(window, 200, 300), colour);
+        EXPECT_EQ(WindowPixel(window, 399, 300), colour);
+        EXPECT_EQ(WindowPixel(window, 400, 300), BLACK);
+    }
+    drawAndShow("the next frame lets go of the off-screen one", showsExact);
+
+    // Full screen on this driver's display takes the screen's own size.
+    SDL_SetWindowSize(window, 960, 600);
+    drawAndShow("resized before full screen", showsScaled);
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
+    drawAndShow("full screen", showsExact);
+    // Out of it, the window takes a size of its own again (on this driver,
+    // the one it opened with), and shows the frame as that size needs.
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, 0), 0) << SDL_GetError();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    drawAndShow("out of full screen", [&] {
+        if (width == 1024 && height == 768) {
+            showsExact();
+        } else {
+            EXPECT_TRUE(screen.OffScreen());
+            EXPECT_EQ(Pixel(300, 300), colour);
+        }
+    });
 }
 
 // A frame shown in step with the display that asks for exactly the picture
