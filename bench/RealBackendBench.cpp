@@ -141,12 +141,15 @@ FrameFigures MeasureCrowdedFrames(PixelCountingBackend& backend) {
     const double threadStart = GameThreadCpuMs();
     for (int frame = 0; frame < CROWDED_FRAMES; ++frame) {
         game->Draw();
-        // Drawing is carried out as the frame is shown.
+        // Each frame finished before it is shown, as the game's main loop
+        // does. Without it, frames drawn straight into the offscreen driver's
+        // window pile up unfinished (its swap does not make GL draw), and
+        // llvmpipe leaves out what a later frame's clear covers: most frames
+        // would never be drawn, and a frame would seem to cost half what it does.
+        GrabPixmap(1, 1, 1, 1);
         Flip(0);
         figures.drawCalls = backend.Renderer()->LastFrameDrawCalls();
     }
-    // Whatever GL still has queued belongs to these frames.
-    GrabPixmap(0, 0, 1, 1);
     figures.cpuMs = (ProcessCpuMs() - cpuStart) / CROWDED_FRAMES;
     figures.gameThreadCpuMs = (GameThreadCpuMs() - threadStart) / CROWDED_FRAMES;
     figures.fps = CROWDED_FRAMES / (MsSince(start) / 1000.0);

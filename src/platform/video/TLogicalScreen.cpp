@@ -174,8 +174,9 @@ void TLogicalScreen::ShowIn(int windowWidth, int windowHeight) {
         if (FitsExactly(windowWidth, windowHeight)) {
             return; // drawn where it shows
         }
-        // The window changed size after the frame went into it: the frame is
-        // taken off it, to be shown scaled as frames for that size are.
+        // The window changed size after the frame went into it: what the
+        // window still holds of the frame is taken off it, to be shown scaled
+        // as frames for that size are. The next frame is drawn for the size.
         if (!MakeFrame()) {
             return;
         }

@@ -43,8 +43,8 @@ struct TLetterbox {
 // The two ways give the same frame but for a hair of rounding: llvmpipe
 // keeps a window's rows top to bottom and a texture's bottom to top, and
 // works out smoothed texture places from the other end of the screen in
-// each, so a few smoothed pixels (scaled text, turned pickups) come out one
-// level apart. (An off-screen buffer drawn with an upper-left origin, the
+// each, so a few smoothed pixels (scaled text, scaled or turned pictures) come
+// out one level apart. (An off-screen buffer drawn with an upper-left origin, the
 // window's order, gives the window's pixels byte for byte.)
 class TLogicalScreen {
 public:
