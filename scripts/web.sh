@@ -23,34 +23,6 @@ SOURCES=$DEPS/src
 PREFIX=$DEPS/prefix
 mkdir -p "$SOURCES" "$PREFIX" "$DEPS/build"
 
-# Unpacks a Debian source package into $SOURCES/<package>/, once. The newest version
-# the archive lists comes first; should its files be gone from the mirror, the
-# older ones are tried.
-fetch_source() {
-    local package=$1
-    local into=$SOURCES/$package
-    [ -d "$into" ] && return 0
-    local work
-    work=$(mktemp -d "$SOURCES/.fetch.XXXXXX")
-    local version
-    for version in "" $(apt-cache madison "$package" | awk '/Sources/ {print $3}'); do
-        local wanted=$package
-        [ -n "$version" ] && wanted="$package=$version"
-        if (cd "$work" && apt-get source -q "$wanted" >"$work.log" 2>&1); then
-            local unpacked
-            unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-            mv "$unpacked" "$into"
-            rm -rf "$work" "$work.log"
-            return 0
-        fi
-        rm -rf "${work:?}"/*
-    done
-    cat "$work.log" >&2
-    rm -rf "$work" "$work.log"
-    echo "Could not fetch the source package $package" >&2
-    return 1
-}
-
 # Builds one CMake project for WebAssembly into $PREFIX, once.
 build_cmake() {
     local name=$1 source=$2
@@ -73,9 +45,7 @@ build_cmake() {
     touch "$stamp"
 }
 
-for package in zlib libpng1.6 freetype libogg libvorbis libsdl2; do
-    fetch_source "$package"
-done
+scripts/debian-source.sh "$SOURCES" zlib libpng1.6 freetype libogg libvorbis libsdl2
 
 # zlib with its own configure script (Debian's source drops the files its CMake
 # build names for Windows), in a copy, since it builds where it is configured.

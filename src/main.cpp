@@ -21,13 +21,9 @@ int main(int, char** argv) {
     // either way the game runs from the folder that holds it, wherever it is
     // started from.
     std::error_code error;
-    auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    if (error) {
-        exe = std::filesystem::absolute(argv[0], error);
-    }
-    if (!error) {
-        std::filesystem::current_path(
-            TDataFolder::Find(exe.parent_path(), BRINDLEWICK_SHARE_FROM_EXE), error);
+    const auto exeDir = TDataFolder::ExecutableFolder(argv[0]);
+    if (!exeDir.empty()) {
+        std::filesystem::current_path(TDataFolder::Find(exeDir, BRINDLEWICK_SHARE_FROM_EXE), error);
     }
     // The real window, drawing and input; tests and tools keep the headless one.
     TPlatform::Instance().SetBackend(std::make_unique<TSdlBackend>());

@@ -1,8 +1,10 @@
 #include "platform/TSignalExit.h"
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
 
-// A page gets no signals and forks nothing: the browser's tab ends it.
+// A page gets no signals and forks nothing: the browser's tab ends it. Windows
+// sends no quit signals either: closing the window and logging off reach the
+// game as window messages.
 void TSignalExit::Install() {}
 
 #else

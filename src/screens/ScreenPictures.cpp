@@ -24,7 +24,10 @@ TImagePtr Reported(TImagePtr image, const std::string& path) {
 template <class Load> TImagePtr Kept(const std::string& path, const std::string& cut, Load load) {
     static std::map<std::string, TImagePtr> kept;
     std::error_code error;
-    const std::string key = std::filesystem::current_path(error).string() + '|' + path + cut;
+    // The folder as UTF-8 whatever the system's code page, which may not hold
+    // every letter of its name.
+    const std::u8string folder = std::filesystem::current_path(error).u8string();
+    const std::string key = std::string(folder.begin(), folder.end()) + '|' + path + cut;
     if (auto found = kept.find(key); found != kept.end()) {
         return found->second;
     }

@@ -14,6 +14,10 @@
 #include "platform/audio/TSoundBuffer.h"
 #include "platform/headless/THeadlessBackend.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int MIX_RATE = 44100;
@@ -28,6 +32,17 @@ constexpr size_t MAX_CAPTURE_SAMPLES = size_t{MIX_RATE} * MIX_CHANNELS * 120;
 constexpr size_t MIN_RECLAIM_AT = 16;
 // What OpenAL Soft calls its stand-in for a missing device.
 constexpr const char* NO_OUTPUT_NAME = "No Output";
+
+// On Windows OpenAL Soft is a library beside the game, bound at its first use:
+// without it the game plays on silently, as it does with no sound device.
+bool SoundLibraryPresent() {
+#ifdef _WIN32
+    static const bool present = LoadLibraryW(L"OpenAL32.dll") != nullptr;
+    return present;
+#else
+    return true;
+#endif
+}
 
 bool RunningHeadless() {
     return dynamic_cast<THeadlessBackend*>(&TPlatform::Instance().Backend()) != nullptr;
@@ -77,6 +92,9 @@ void TAudioDevice::UpdateIfOpen() {
 }
 
 TAudioDevice::TAudioDevice(TOutput output) {
+    if (!SoundLibraryPresent()) {
+        output = TOutput::Silent;
+    }
     if (output == TOutput::Best && RunningHeadless()) {
         OpenLoopback();
     } else if (output == TOutput::Best) {

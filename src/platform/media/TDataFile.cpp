@@ -2,13 +2,87 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#ifdef _WIN32
+#include <io.h>
+
+#include <climits>
+
+#include "platform/media/WidePath.h"
+#else
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// Windows opens files by their UTF-16 names, so a folder named in any letters
+// opens; it has no FIFOs to wait on, and no reads at an offset, so a read seeks.
+using TFileInfo = struct _stat64;
+
+int StatPath(const std::string& path, TFileInfo& info) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return _wstat64(wide.c_str(), &info);
+}
+
+int OpenPath(const std::string& path) {
+    return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int StatOpen(int descriptor, TFileInfo& info) {
+    return _fstat64(descriptor, &info);
+}
+
+int64_t ReadAt(int descriptor, uint8_t* into, size_t count, int64_t at) {
+    if (_lseeki64(descriptor, at, SEEK_SET) < 0) {
+        return -1;
+    }
+    return _read(descriptor, into, static_cast<unsigned>(std::min<size_t>(count, INT_MAX)));
+}
+
+void CloseFile(int descriptor) {
+    _close(descriptor);
+}
+
+FILE* StreamOf(int descriptor) {
+    return _fdopen(descriptor, "rb");
+}
+#else
+using TFileInfo = struct stat;
+
+int StatPath(const std::string& path, TFileInfo& info) {
+    return stat(path.c_str(), &info);
+}
+
+int OpenPath(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int StatOpen(int descriptor, TFileInfo& info) {
+    return fstat(descriptor, &info);
+}
+
+int64_t ReadAt(int descriptor, uint8_t* into, size_t count, int64_t at) {
+    return pread(descriptor, into, count, static_cast<off_t>(at));
+}
+
+void CloseFile(int descriptor) {
+    close(descriptor);
+}
+
+FILE* StreamOf(int descriptor) {
+    return fdopen(descriptor, "rb");
+}
+#endif
 
 std::string Megabytes(int64_t bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
@@ -26,8 +100,8 @@ TDataFile::TDataFile(const std::string& path) {
     // effects of its own; the open itself never blocks (a FIFO with no writer
     // would otherwise hold the game for ever), and the type is looked at again
     // on what was opened, in case the path changed in between.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    TFileInfo info{};
+    if (StatPath(path, info) != 0) {
         Refuse(Unreachable(errno));
         return;
     }
@@ -35,12 +109,12 @@ TDataFile::TDataFile(const std::string& path) {
         Refuse("not a regular file");
         return;
     }
-    descriptor_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    descriptor_ = OpenPath(path);
     if (descriptor_ < 0) {
         Refuse(Unreachable(errno));
         return;
     }
-    if (fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (StatOpen(descriptor_, info) != 0 || !S_ISREG(info.st_mode)) {
         Refuse("not a regular file");
         return;
     }
@@ -51,13 +125,13 @@ TDataFile::~TDataFile() {
     if (stream_) {
         std::fclose(stream_); // closes the descriptor too
     } else if (descriptor_ >= 0) {
-        close(descriptor_);
+        CloseFile(descriptor_);
     }
 }
 
 void TDataFile::Refuse(std::string why) {
     if (descriptor_ >= 0) {
-        close(descriptor_);
+        CloseFile(descriptor_);
         descriptor_ = -1;
     }
     failure_ = std::move(why);
@@ -74,8 +148,8 @@ std::optional<std::vector<uint8_t>> TDataFile::ReadAll(int64_t maxBytes) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size_));
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got =
-            pread(descriptor_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const int64_t got = ReadAt(descriptor_, bytes.data() + done, bytes.size() - done,
+                                   static_cast<int64_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -91,7 +165,7 @@ std::optional<std::vector<uint8_t>> TDataFile::ReadAll(int64_t maxBytes) {
 
 FILE* TDataFile::Stream() {
     if (!stream_ && IsOpen()) {
-        stream_ = fdopen(descriptor_, "rb");
+        stream_ = StreamOf(descriptor_);
     }
     return stream_;
 }

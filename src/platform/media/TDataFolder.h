@@ -13,4 +13,7 @@ public:
     // reports its first missing picture as it always has).
     static std::filesystem::path Find(const std::filesystem::path& exeDir,
                                       const std::filesystem::path& shareFromExe);
+    // The folder that holds the running program; argv0 serves where the system
+    // cannot say. Empty when neither tells.
+    static std::filesystem::path ExecutableFolder(const char* argv0);
 };

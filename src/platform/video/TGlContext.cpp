@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <sys/resource.h>
 #endif
 
@@ -27,7 +27,8 @@ void TGlContext::RequestAttributes() {
 }
 
 std::string TGlContext::AddressSpaceShortfall() {
-#ifndef __EMSCRIPTEN__
+    // Windows has no address-space limit of this kind to ask about.
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         limit.rlim_cur < static_cast<rlim_t>(NEEDED_ADDRESS_SPACE)) {

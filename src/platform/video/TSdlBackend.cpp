@@ -12,6 +12,7 @@
 #include "platform/media/TImagePreloader.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"
+#include "platform/video/TSessionEnd.h"
 #include "platform/video/TWindowIcon.h"
 #include "platform/video/TXDisplayGuard.h"
 #ifdef __EMSCRIPTEN__
@@ -92,6 +93,12 @@ bool TSdlBackend::InitVideo() {
     if (videoReady_) {
         return true;
     }
+#ifdef _WIN32
+    // Crisp at any display scaling: the window is sized for the monitor's scale
+    // and drawn at its full pixel count (the manifest declares the same).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         lastError_ = std::string("no video device: ") + SDL_GetError();
         return false;
@@ -191,6 +198,7 @@ bool TSdlBackend::OpenWindow(int width, int height, int depth) {
         return Fail("cannot make the window");
     }
     TWindowIcon::ShowGameIcon(window_.get());
+    TSessionEnd::Watch(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     context_ = std::make_unique<TGlContext>(window_.get());
     if (!context_->Valid()) {

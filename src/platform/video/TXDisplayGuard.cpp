@@ -1,8 +1,8 @@
 #include "platform/video/TXDisplayGuard.h"
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(_WIN32)
 
-// A page has no X server: there is nothing to guard.
+// A page, or Windows, has no X server: there is nothing to guard.
 void TXDisplayGuard::Install() {}
 void TXDisplayGuard::BeginOpening() {}
 void TXDisplayGuard::EndOpening(SDL_Window*) {}
