@@ -17,6 +17,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 pkg_check_modules(BRINDLEWICK_WIN REQUIRED sdl2 epoxy libpng freetype2 vorbisfile vorbis ogg zlib)
 # SDL's main wrapper is left out: the game's own main() is the entry, as on Linux.
 list(FILTER BRINDLEWICK_WIN_STATIC_LDFLAGS EXCLUDE REGEX "^-l(mingw32|SDL2main)$|^-mwindows$")
+list(FILTER BRINDLEWICK_WIN_STATIC_CFLAGS_OTHER EXCLUDE REGEX "^-Dmain=SDL_main$")
 
 # OpenAL Soft's import library, made to bind the DLL at its first call instead of at
 # start, so a missing DLL is no loader error; the game checks for it before any call.
@@ -33,13 +34,13 @@ add_custom_target(brindlewick_openal_delaylib DEPENDS ${BRINDLEWICK_OPENAL_DELAY
 
 add_library(brindlewick_windows_libs INTERFACE)
 add_dependencies(brindlewick_windows_libs brindlewick_openal_delaylib)
-target_include_directories(brindlewick_windows_libs INTERFACE
+target_include_directories(brindlewick_windows_libs SYSTEM INTERFACE
                            ${BRINDLEWICK_WIN_STATIC_INCLUDE_DIRS}
                            ${BRINDLEWICK_WINDOWS_DEPS}/include)
 target_compile_options(brindlewick_windows_libs INTERFACE ${BRINDLEWICK_WIN_STATIC_CFLAGS_OTHER})
-# Windows' headers without min/max macros and rarely used parts.
+# Windows' headers without min/max macros and rarely used parts; SDL leaves main() alone.
 target_compile_definitions(brindlewick_windows_libs INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN
-                           _WIN32_WINNT=0x0A00 AL_LIBTYPE_STATIC)
+                           _WIN32_WINNT=0x0A00 AL_LIBTYPE_STATIC SDL_MAIN_HANDLED)
 target_link_libraries(brindlewick_windows_libs INTERFACE ${BRINDLEWICK_OPENAL_DELAYLIB}
                       ${BRINDLEWICK_WIN_STATIC_LDFLAGS} -ldelayimp)
 set(BRINDLEWICK_LIBS brindlewick_windows_libs)

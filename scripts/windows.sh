@@ -58,7 +58,9 @@ if [ -z "$DATA" ]; then
 fi
 DATA=$(realpath "$DATA")
 
+# -O2, as the Linux release build: GCC 12 warns of string copies it only imagines at -O3.
 cmake -S . -B build/windows-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/MingwW64.cmake" -DBRINDLEWICK_TESTS=OFF \
     -DBRINDLEWICK_BENCH=OFF -DBRINDLEWICK_BUILD_DATA=OFF \
     -DBRINDLEWICK_WINDOWS_DEPS="$PREFIX" -DBRINDLEWICK_WINDOWS_DATA="$DATA" >/dev/null
