@@ -14,9 +14,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX=$WORK/prefix
 export WINEARCH=win64
 
-WINE=$(command -v wine64 || command -v wine || true)
+WINE=$(command -v wine || true)
 WINESERVER=$(command -v wineserver || true)
-[[ -z $WINESERVER && -x /usr/lib/wine/wineserver64 ]] && WINESERVER=/usr/lib/wine/wineserver64
 [[ -n $WINE && -n $WINESERVER ]] || {
     echo "FAIL: Wine is missing (scripts/setup-windows.sh installs it)" >&2
     exit 1
