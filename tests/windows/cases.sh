@@ -257,13 +257,14 @@ box_and_line_shown() {
     local id w h x y
     for id in $(game_windows); do
         read -r w h x y <<<"$(window_geometry "$id")"
-        # The message box, not the game's own window.
-        if ((w < 1024 || h < 768)); then
+        # The message box, not the game's own window, once it has drawn itself
+        # (Wine's boxes are light grey).
+        if ((w < 1024 || h < 768)) && (($(brightest "${w}x${h}+${x}+${y}") > 150)); then
             message_box=$id
             return 0
         fi
     done
-    why="no message box among the game's windows"
+    why="no message box drawn among the game's windows"
     return 1
 }
 
@@ -382,4 +383,4 @@ fi
 for case_name in "${CASES[@]}"; do
     "$case_name"
 done
-echo "PASS: full screen 16:9, Alt+F4, logging off, the missing picture's box, sound heard, no OpenAL32.dll, 150% scaling"
+echo "PASS: ${CASES[*]}"
