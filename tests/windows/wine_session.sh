@@ -7,6 +7,9 @@
 #
 # Source it after game_session.sh, with WORK set and fail defined.
 
+# Wine reads Unix file names in the locale's character set: UTF-8 (Debian always
+# has C.UTF-8), as the unpacked folder's name is written, whatever the caller's.
+export LC_ALL=C.UTF-8
 # Wine's own chatter off, its errors kept: the checks below look for its faults.
 export WINEDEBUG=fixme-all
 # No Mono or Gecko installers, no menu entries written into the home folder.
