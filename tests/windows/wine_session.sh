@@ -24,9 +24,12 @@ WINESERVER=$(command -v wineserver || true)
     exit 1
 }
 
+# Ends every process of the prefix; nothing to do (and no failure) when Wine's
+# server has ended already.
 stop_wine() {
-    [[ -d $WINEPREFIX ]] && "$WINESERVER" -k >/dev/null 2>&1
-    return 0
+    if [[ -d $WINEPREFIX ]]; then
+        "$WINESERVER" -k >/dev/null 2>&1 || true
+    fi
 }
 # Before game_session.sh's own clean-up: the X server goes last.
 trap 'stop_wine; stop_everything' EXIT
