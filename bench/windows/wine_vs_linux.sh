@@ -22,13 +22,15 @@ ROUNDS=${3:-3}
 PLAY_SECONDS=${PLAY_SECONDS:-10}
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
+keep=""
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $*; screenshots and logs are in $WORK" >&2
+    keep=1
     exit 1
 }
 source "$HERE/../../tests/e2e/game_session.sh"
 source "$HERE/../../tests/windows/wine_session.sh"
-trap 'stop_wine; stop_everything; rm -rf "$WORK"' EXIT
+trap 'stop_wine; stop_everything; [[ -n $keep ]] || rm -rf "$WORK"' EXIT
 make_prefix
 unpack_game "$ZIP"
 start_x 1024x768
@@ -39,10 +41,17 @@ colour_count() {
     convert "$shot" -alpha off -crop "$1" +repage -fuzz 6% -fill black +opaque "rgb($2)" \
         -fill white -opaque "rgb($2)" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
 }
-# Polls until colour RGB shows in REGION, pressing KEY between looks (if any).
+# Polls until colour RGB shows in REGION, pressing KEY between looks (if any)
+# with the game's window given the keyboard.
 wait_for() {
-    local region=$1 rgb=$2 key=${3:-} end=$((SECONDS + 120))
+    local region=$1 rgb=$2 key=${3:-} end=$((SECONDS + 120)) window
     while true; do
+        if [[ -n $key ]]; then
+            window=$(xdotool search --onlyvisible --name '^Brindlewick' 2>/dev/null | head -n 1 || true)
+            if [[ -n $window ]]; then
+                xdotool windowactivate "$window" >/dev/null 2>&1 || true
+            fi
+        fi
         import -window root "$shot"
         (($(colour_count "$region" "$rgb") > 500)) && return 0
         ((SECONDS < end)) || fail "colour $rgb never showed in $region"
@@ -92,10 +101,9 @@ run_one() {
     c1=$(cpu_ticks $pids)
     p1=$(now)
     xdotool keyup Right keyup z
-    xdotool key Escape
-    wait_for 1024x150+0+570 100,230,100
-    xdotool key Escape
-    wait "$game_pid" || true
+    # The level may have been won or lost meanwhile: the game is simply stopped.
+    stop "$game_pid"
+    stop_wine
     game_pid=""
     own_pids=()
     local hz
