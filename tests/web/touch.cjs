@@ -5,7 +5,7 @@
 // Credits, a tap on the picture (a click) and Start lead through the title and the
 // instructions into a level; a thumb on Right and another on Fire together move the ship
 // right and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of
-// it, and so does a cancelled touch; Pause stops the level and goes on; Back leaves it;
+// it, and so does a cancelled touch; Pause stops the level and goes on; Leave leaves it;
 // a second game goes on to the game-over screen and from there to the title. Sound plays, nothing scrolls or
 // zooms, a key hides the buttons and a touch brings them back. In portrait the picture
 // sits on top and the buttons under it. Screenshots of both layouts are left in WORK_DIR.
@@ -32,7 +32,7 @@ const PORTRAIT = {...LANDSCAPE, width: 390, height: 844, isLandscape: false};
 const MIN_BUTTON = 48;
 // A ship left under fire is shot down or runs out of time within some ninety seconds.
 const GAME_OVER_TIMEOUT_MS = Number(process.env.GAME_OVER_TIMEOUT_MS || 240000);
-const BUTTONS = ['left', 'right', 'fire', 'launch a turret', 'start', 'credits', 'pause', 'back', 'full screen'];
+const BUTTONS = ['left', 'right', 'fire', 'launch a turret', 'start', 'credits', 'pause', 'leave', 'full screen'];
 
 const session = new Session(workDir);
 const expect = (...args) => session.expect(...args);
@@ -311,8 +311,8 @@ async function play(page, url) {
     await checkStill(page);
     session.log('seen: no scroll or zoom after a double tap and a swipe');
 
-    await tapButton(page, fingers, 'back');
-    await expect(page, 'title-after-back', titleShown, 'the title after a tap on "back"');
+    await tapButton(page, fingers, 'leave');
+    await expect(page, 'title-after-leave', titleShown, 'the title after a tap on "leave"');
     await page.screenshot({path: path.join(workDir, 'phone-landscape.png')});
 
     // A whole game by touch: into a level, where the ship sits under fire until its
@@ -364,7 +364,7 @@ async function main() {
     }
     console.log('PASS: touch controls named, large enough and clear of the picture in landscape and portrait; ' +
                 'taps to start, credits, a click on the picture, start; Right and Fire held together, Fire let ' +
-                'go, a finger slid off Right, cancelled touches; Pause; Back; a game to its end; sound; no scroll or zoom; a key hides the controls');
+                'go, a finger slid off Right, cancelled touches; Pause; Leave; a game to its end; sound; no scroll or zoom; a key hides the controls');
 }
 
 main().catch((error) => {
