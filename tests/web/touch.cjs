@@ -3,12 +3,14 @@
 // at once: the buttons show without a touch, each named for screen readers, at least
 // 48 CSS pixels, beside the picture and never over it; a tap on the page starts the game;
 // Credits, a tap on the picture (a click) and Start lead through the title and the
-// instructions into a level; a thumb on Right and another on Fire together move the ship
-// right and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of
-// it, and so does a cancelled touch; Pause stops the level and goes on; Leave leaves it;
-// a second game goes on to the game-over screen and from there to the title. Sound plays, nothing scrolls or
-// zooms, a key hides the buttons and a touch brings them back. In portrait the picture
-// sits on top and the buttons under it. Screenshots of both layouts are left in WORK_DIR.
+// instructions into a level; a click on Left and a tap on Right too quick for a frame
+// each move the ship; a thumb on Right and another on Fire together move the ship right
+// and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of it, and
+// so does a cancelled touch; Pause stops the level and goes on, with Right held through
+// it still held; Leave leaves it; a second game goes on to the game-over screen and from
+// there to the title. Sound plays, nothing scrolls or zooms, a key hides the buttons and
+// a touch brings them back. In portrait the picture sits on top and the buttons under
+// it. Screenshots of both layouts are left in WORK_DIR.
 //
 // Usage: node touch.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -16,8 +18,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
-const {SCREEN_W, grab, pixel, matchColour, titleShown, instructionsShown, creditsShown,
-       levelWithFullHealth, gameOverShown} = require('./screens.cjs');
+const {grab, matchColour, titleShown, instructionsShown, creditsShown, levelWithFullHealth,
+       gameOverShown, CYAN, SHOT_ROWS, shipX} = require('./screens.cjs');
 const {Session, frames, tapSound, soundHeard} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
@@ -38,29 +40,7 @@ const session = new Session(workDir);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// --- The ship and its shots on the picture --------------------------------------------
-
-// The ship flies on the rows above the bottom bar; its outline and glow are cyan, as
-// are its shots, which fly up from above it. Where the ship is: the middle column of
-// the cyan on its rows (a pickup falling past moves it little).
-const CYAN = [0, 228, 255];
-const SHIP_ROWS = {x: 0, y: 600, w: SCREEN_W, h: 110};
-const SHOT_ROWS = {x: 0, y: 60, w: SCREEN_W, h: 480};
-
-function shipX(shot) {
-    const limit = (0.2 * 255) ** 2 * 3;
-    const columns = [];
-    for (let y = SHIP_ROWS.y; y < SHIP_ROWS.y + SHIP_ROWS.h; ++y) {
-        for (let x = 0; x < shot.width; ++x) {
-            const [r, g, b] = pixel(shot, x, y);
-            if ((r - CYAN[0]) ** 2 + (g - CYAN[1]) ** 2 + (b - CYAN[2]) ** 2 <= limit) {
-                columns.push(x);
-            }
-        }
-    }
-    columns.sort((a, b) => a - b);
-    return columns.length >= 200 ? columns[columns.length >> 1] : null;
-}
+// --- The ship on the picture -----------------------------------------------------------
 
 async function shipAt(page, name) {
     const shot = await grab(page, path.join(workDir, name + '.png'));
@@ -132,6 +112,28 @@ async function buttonCentre(page, name) {
 async function tapButton(page, fingers, name) {
     const {x, y} = await buttonCentre(page, name);
     await fingers.tap(x, y);
+}
+
+// A click on Left (a screen reader's or a mouse's: the button's press and release come
+// in one go) and a tap on Right too quick for a frame each last a step of the game:
+// the ship glides a little way left, then right.
+async function clickAndQuickTap(page, fingers, right) {
+    const fromX = await shipAt(page, 'before-click');
+    const leftButton = await page.$('::-p-aria([name="left"][role="button"])');
+    await leftButton.evaluate((button) => button.click());
+    await frames(page, 30);
+    const clickedX = await shipAt(page, 'after-click');
+    if (clickedX > fromX - 8) {
+        throw new Error(`a click on Left: expected the ship left of x ${fromX}, seen x ${clickedX} (after-click.png)`);
+    }
+    await fingers.tap(right.x, right.y);
+    await frames(page, 30);
+    const tappedX = await shipAt(page, 'after-quick-tap');
+    if (tappedX < clickedX + 8) {
+        throw new Error(`a quick tap on Right: expected the ship right of x ${clickedX}, seen x ${tappedX} ` +
+                        '(after-quick-tap.png)');
+    }
+    session.log(`seen: a click on Left took the ship from x ${fromX} to ${clickedX}, a quick tap on Right to ${tappedX}`);
 }
 
 // --- The page's layout ----------------------------------------------------------------
@@ -219,10 +221,12 @@ async function play(page, url) {
     await tapButton(page, fingers, 'start');
     await expect(page, 'level', levelWithFullHealth, 'the level\'s HUD after a tap on "start"');
 
-    // One thumb on Right, the other on Fire, both down at once.
     const right = await buttonCentre(page, 'right');
     const fire = await buttonCentre(page, 'fire');
     const left = await buttonCentre(page, 'left');
+    await clickAndQuickTap(page, fingers, right);
+
+    // One thumb on Right, the other on Fire, both down at once.
     const startX = await shipAt(page, 'ship-start');
     await fingers.pressAll([{id: 1, ...right}, {id: 2, ...fire}]);
     // Shots fly fast and burst on the aliens: looked for until one is seen in flight.
@@ -278,26 +282,27 @@ async function play(page, url) {
     }
     session.log(`seen: cancelled touches let go of Right: Left took the ship from x ${cancelX} to ${afterCancelX}`);
 
-    // Pause holds the level still, Right or not; a second tap goes on.
+    // Pause holds the level still, Right or not; a second tap goes on, and Right, held
+    // all the while, takes the ship right: a held button outlasts the keys' flush.
     await tapButton(page, fingers, 'pause');
     await frames(page, 3);
     const pausedX = await shipAt(page, 'paused');
     await fingers.press(4, right.x, right.y);
     await frames(page, 20);
     const stillPausedX = await shipAt(page, 'paused-right');
-    await fingers.lift(4);
     if (stillPausedX !== pausedX) {
         throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
     }
     await tapButton(page, fingers, 'pause');
-    await fingers.press(4, right.x, right.y);
-    await frames(page, 12);
+    await frames(page, 20);
     const goneOnX = await shipAt(page, 'unpaused-right');
     await fingers.lift(4);
-    if (goneOnX === pausedX) {
-        throw new Error(`after a second tap on Pause, expected Right to move the ship, seen it still at x ${pausedX}`);
+    if (goneOnX < pausedX + 20) {
+        throw new Error(`after a second tap on Pause, expected Right, held through the pause, to move the ship ` +
+                        `right of x ${pausedX}, seen x ${goneOnX} (unpaused-right.png)`);
     }
-    session.log('seen: Pause held the level still, and a second tap went on');
+    session.log(`seen: Pause held the level still, and after a second tap Right, held through it, took the ` +
+                `ship from x ${pausedX} to ${goneOnX}`);
 
     // A double tap and a swipe on the bars neither zoom nor scroll.
     const bar = await page.$eval('#pad-left', (pad) => pad.getBoundingClientRect().toJSON());
@@ -363,8 +368,9 @@ async function main() {
         }
     }
     console.log('PASS: touch controls named, large enough and clear of the picture in landscape and portrait; ' +
-                'taps to start, credits, a click on the picture, start; Right and Fire held together, Fire let ' +
-                'go, a finger slid off Right, cancelled touches; Pause; Leave; a game to its end; sound; no scroll or zoom; a key hides the controls');
+                'taps to start, credits, a click on the picture, start; a click and a quick tap; Right and Fire ' +
+                'held together, Fire let go, a finger slid off Right, cancelled touches; Pause, with Right held ' +
+                'through it; Leave; a game to its end; sound; no scroll or zoom; a key hides the controls');
 }
 
 main().catch((error) => {
