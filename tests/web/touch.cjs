@@ -42,13 +42,19 @@ const waitFor = (...args) => session.waitFor(...args);
 
 // --- The ship on the picture -----------------------------------------------------------
 
+// The ship is gone from its rows while it dies.
+class ShipGone extends Error {}
+
+// Looked for again a few frames on, should the picture catch it fading from a flash.
 async function shipAt(page, name) {
-    const shot = await grab(page, path.join(workDir, name + '.png'));
-    const x = shipX(shot);
-    if (x === null) {
-        throw new Error(`the ship was not found on its rows (screenshot ${name}.png)`);
+    for (let look = 0; look < 3; ++look) {
+        const x = shipX(await grab(page, path.join(workDir, name + '.png')));
+        if (x !== null) {
+            return x;
+        }
+        await frames(page, 5);
     }
-    return x;
+    throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
 }
 
 // --- Fingers: real touch events, through the browser's input pipeline -------------------
@@ -134,6 +140,58 @@ async function clickAndQuickTap(page, fingers, right) {
                         '(after-quick-tap.png)');
     }
     session.log(`seen: a click on Left took the ship from x ${fromX} to ${clickedX}, a quick tap on Right to ${tappedX}`);
+}
+
+// Pause holds the level still, Right or not; a second tap goes on, and Right, held all
+// the while, takes the ship right: a held button outlasts the keys' flush. Should the
+// aliens shoot the ship down meanwhile, this is tried again once it is back.
+async function pauseWithRightHeld(page, fingers, right) {
+    for (let attempt = 1; ; ++attempt) {
+        const state = {paused: false, held: false};
+        try {
+            await pauseOnce(page, fingers, right, state);
+            return;
+        } catch (error) {
+            if (!(error instanceof ShipGone) || attempt === 3) {
+                throw error;
+            }
+            if (state.held) {
+                await fingers.lift(4);
+            }
+            if (state.paused) {
+                await tapButton(page, fingers, 'pause');
+            }
+            session.log('the ship was shot down: Pause is tried again once it is back');
+            await session.expect(page, 'ship-back', (shot) => (shipX(shot) === null ? 'no ship yet' : null),
+                                 'the ship back after dying');
+        }
+    }
+}
+
+async function pauseOnce(page, fingers, right, state) {
+    await tapButton(page, fingers, 'pause');
+    state.paused = true;
+    await frames(page, 3);
+    const pausedX = await shipAt(page, 'paused');
+    await fingers.press(4, right.x, right.y);
+    state.held = true;
+    await frames(page, 20);
+    const stillPausedX = await shipAt(page, 'paused-right');
+    if (stillPausedX !== pausedX) {
+        throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
+    }
+    await tapButton(page, fingers, 'pause');
+    state.paused = false;
+    await frames(page, 20);
+    const goneOnX = await shipAt(page, 'unpaused-right');
+    await fingers.lift(4);
+    state.held = false;
+    if (goneOnX < pausedX + 20) {
+        throw new Error(`after a second tap on Pause, expected Right, held through the pause, to move the ship ` +
+                        `right of x ${pausedX}, seen x ${goneOnX} (unpaused-right.png)`);
+    }
+    session.log(`seen: Pause held the level still, and after a second tap Right, held through it, took the ` +
+                `ship from x ${pausedX} to ${goneOnX}`);
 }
 
 // --- The page's layout ----------------------------------------------------------------
@@ -282,27 +340,7 @@ async function play(page, url) {
     }
     session.log(`seen: cancelled touches let go of Right: Left took the ship from x ${cancelX} to ${afterCancelX}`);
 
-    // Pause holds the level still, Right or not; a second tap goes on, and Right, held
-    // all the while, takes the ship right: a held button outlasts the keys' flush.
-    await tapButton(page, fingers, 'pause');
-    await frames(page, 3);
-    const pausedX = await shipAt(page, 'paused');
-    await fingers.press(4, right.x, right.y);
-    await frames(page, 20);
-    const stillPausedX = await shipAt(page, 'paused-right');
-    if (stillPausedX !== pausedX) {
-        throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
-    }
-    await tapButton(page, fingers, 'pause');
-    await frames(page, 20);
-    const goneOnX = await shipAt(page, 'unpaused-right');
-    await fingers.lift(4);
-    if (goneOnX < pausedX + 20) {
-        throw new Error(`after a second tap on Pause, expected Right, held through the pause, to move the ship ` +
-                        `right of x ${pausedX}, seen x ${goneOnX} (unpaused-right.png)`);
-    }
-    session.log(`seen: Pause held the level still, and after a second tap Right, held through it, took the ` +
-                `ship from x ${pausedX} to ${goneOnX}`);
+    await pauseWithRightHeld(page, fingers, right);
 
     // A double tap and a swipe on the bars neither zoom nor scroll.
     const bar = await page.$eval('#pad-left', (pad) => pad.getBoundingClientRect().toJSON());

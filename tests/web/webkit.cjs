@@ -179,12 +179,19 @@ async function tapButton(page, fingers, name) {
     await fingers.tap(await buttonCentre(page, name));
 }
 
+// The ship is gone from its rows while it dies.
+class ShipGone extends Error {}
+
+// Looked for again a few frames on, should the picture catch it fading from a flash.
 async function shipAt(page, name) {
-    const x = shipX(await grab(page, path.join(workDir, name + '.png')));
-    if (x === null) {
-        throw new Error(`the ship was not found on its rows (screenshot ${name}.png)`);
+    for (let look = 0; look < 3; ++look) {
+        const x = shipX(await grab(page, path.join(workDir, name + '.png')));
+        if (x !== null) {
+            return x;
+        }
+        await frames(page, 5);
     }
-    return x;
+    throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
 }
 
 // --- The runs ---------------------------------------------------------------------------
@@ -308,26 +315,28 @@ async function byTouch(page, driver, url) {
     await fingers.lift(1, right);
     await waitFor(page, 'sound from a webkitAudioContext', soundHeard);
 
-    // Back left a way, then Right held through a pause.
-    const left = await buttonCentre(page, 'left');
-    await fingers.press(3, left);
-    await frames(page, 40);
-    await fingers.lift(3, left);
-    await tapButton(page, fingers, 'pause');
-    await frames(page, 3);
-    const pausedX = await shipAt(page, 'paused');
-    await fingers.press(4, right);
-    await frames(page, 20);
-    const stillX = await shipAt(page, 'paused-right');
-    await tapButton(page, fingers, 'pause');
-    await frames(page, 20);
-    const goneOnX = await shipAt(page, 'unpaused-right');
-    await fingers.lift(4, right);
-    if (stillX !== pausedX || goneOnX < pausedX + 20) {
-        throw new Error(`Pause, Right held through it: expected the ship still at x ${pausedX}, then right of it; ` +
-                        `seen x ${stillX}, then ${goneOnX}`);
+    // Back left a way, then Right held through a pause; again should the aliens shoot the
+    // ship down meanwhile, once it is back.
+    for (let attempt = 1; ; ++attempt) {
+        const state = {paused: false, held: false};
+        try {
+            await pauseWithRightHeld(page, fingers, right, state);
+            break;
+        } catch (error) {
+            if (!(error instanceof ShipGone) || attempt === 3) {
+                throw error;
+            }
+            if (state.held) {
+                await fingers.lift(4, right);
+            }
+            if (state.paused) {
+                await tapButton(page, fingers, 'pause');
+            }
+            log('the ship was shot down: Pause is tried again once it is back');
+            await expect(page, 'ship-back', (shot) => (shipX(shot) === null ? 'no ship yet' : null),
+                         'the ship back after dying');
+        }
     }
-    log(`seen: paused at x ${pausedX}, and Right held through the pause took the ship on to x ${goneOnX}`);
 
     // The full-screen button (clicked: a synthetic touch may not ask for full screen).
     for (const full of [true, false]) {
@@ -347,6 +356,32 @@ async function byTouch(page, driver, url) {
     await waitFor(page, 'the closing screen after a tap on "leave" on the title',
                   () => !document.getElementById('thanks').hidden);
     await checkPage(page);
+}
+
+async function pauseWithRightHeld(page, fingers, right, state) {
+    const left = await buttonCentre(page, 'left');
+    await fingers.press(3, left);
+    await frames(page, 40);
+    await fingers.lift(3, left);
+    await tapButton(page, fingers, 'pause');
+    state.paused = true;
+    await frames(page, 3);
+    const pausedX = await shipAt(page, 'paused');
+    await fingers.press(4, right);
+    state.held = true;
+    await frames(page, 20);
+    const stillX = await shipAt(page, 'paused-right');
+    await tapButton(page, fingers, 'pause');
+    state.paused = false;
+    await frames(page, 20);
+    const goneOnX = await shipAt(page, 'unpaused-right');
+    await fingers.lift(4, right);
+    state.held = false;
+    if (stillX !== pausedX || goneOnX < pausedX + 20) {
+        throw new Error(`Pause, Right held through it: expected the ship still at x ${pausedX}, then right of it; ` +
+                        `seen x ${stillX}, then ${goneOnX}`);
+    }
+    log(`seen: paused at x ${pausedX}, and Right held through the pause took the ship on to x ${goneOnX}`);
 }
 
 async function noFullScreen(page, url) {
