@@ -329,8 +329,9 @@ async function play(page, url) {
     await fingers.press(6, right.x, right.y);
     await frames(page, 20);
     await fingers.cancel();
-    await fingers.press(7, left.x, left.y);
+    // (Where the ship is before Left goes down: a slow look would let Left take it away.)
     const cancelX = await shipAt(page, 'cancelled');
+    await fingers.press(7, left.x, left.y);
     await frames(page, 30);
     const afterCancelX = await shipAt(page, 'left-after-cancel');
     await fingers.lift(7);
