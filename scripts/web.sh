@@ -118,7 +118,10 @@ if [ -z "$DATA" ]; then
     DATA=$ROOT/build/web-data/Data
 fi
 
-emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The game optimised for size, across its files: a phone downloads every byte of it.
+emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -flto -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz -flto" \
     -DBRINDLEWICK_WEB_DEPS="$PREFIX" -DBRINDLEWICK_WEB_DATA="$DATA" \
     -DBRINDLEWICK_WEB_OUTPUT="$ROOT/build/web" >/dev/null
 cmake --build build/web-build -j"$JOBS"

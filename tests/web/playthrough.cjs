@@ -48,12 +48,12 @@ const log = (text) => session.log(text);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// Serves root; with broken (a byte range of brindlewick.data), those bytes go out as
-// zeros, as a damaged file in Data/ would be.
+// Serves root; with broken (a file the page brings in, as files.js names it), that file
+// goes out as zeros, as a damaged file in Data/ would be.
 function serve(root, broken = null) {
     return browsers.serve(root, {alter: broken && ((name, bytes) => {
-        if (name === 'brindlewick.data') {
-            bytes.fill(0, broken.start, broken.end);
+        if (name === broken) {
+            bytes.fill(0);
         }
         return bytes;
     })});
@@ -284,19 +284,10 @@ async function playAgainAndQuit(page) {
     await waitFor(page, 'the closing screen after Ctrl+X', () => !document.getElementById('thanks').hidden);
 }
 
-// Where a file of Data/ lies in the packed data, as the program's loader lists it.
-function packedRange(root, dataPath) {
-    const script = fs.readFileSync(path.join(root, 'brindlewick.js'), 'utf8');
-    const entry = new RegExp(`"filename":"/${dataPath}","start":(\\d+),"end":(\\d+)`).exec(script);
-    if (!entry) {
-        throw new Error(`/${dataPath} is not in the packed data`);
-    }
-    return {start: Number(entry[1]), end: Number(entry[2])};
-}
 
 // A shared picture that cannot be read ends the game with its message, on the page.
 async function brokenPicture(browser, root) {
-    const server = await serve(root, packedRange(root, 'Data/Images/background.png'));
+    const server = await serve(root, 'data/Data/Images/background.png');
     try {
         const page = await browser.newPage();
         const pageProblems = [];
@@ -324,7 +315,7 @@ async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
     const root = path.resolve(webDir);
-    for (const file of ['index.html', 'brindlewick.js', 'brindlewick.wasm', 'brindlewick.data']) {
+    for (const file of ['index.html', 'brindlewick.js', 'files.js']) {
         if (!fs.existsSync(path.join(root, file))) {
             throw new Error(`${path.join(root, file)} is missing: build it with scripts/web.sh`);
         }

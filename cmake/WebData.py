@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Lays the game's program and data out for the page to bring in, in the order the game
+needs them.
+
+Each file is sent gzipped when that makes it smaller (the page unpacks it itself, so any
+static host serves it as it is) and in parts of at most 512 KiB. files.js lists every
+file by stage, with its parts and its size, for page.js:
+  start  the program, and what start-up and the splash load (before the game starts)
+  title  the title screen's files (while the splash plays)
+  rest   every other file of Data/ (while the title shows), those named first in order
+
+  WebData.py DATA PROGRAM_DIR OUT_DIR --start FILE... --title FILE... --rest-first FILE...
+"""
+import argparse
+import gzip
+import json
+import os
+import shutil
+import sys
+
+PART_BYTES = 512 * 1024
+# Gzip only where it saves at least this share: pictures and music are packed already.
+WORTH_GZIP = 0.95
+
+
+def packed(data):
+    squeezed = gzip.compress(data, compresslevel=9, mtime=0)
+    return (squeezed, True) if len(squeezed) <= WORTH_GZIP * len(data) else (data, False)
+
+
+def lay_out(source, name, out_dir, target):
+    with open(source, 'rb') as f:
+        data = f.read()
+    sent, gzipped = packed(data)
+    stem = name + ('.gz' if gzipped else '')
+    parts = []
+    count = max(1, (len(sent) + PART_BYTES - 1) // PART_BYTES)
+    for i in range(count):
+        part = stem if count == 1 else f'{stem}.{i}'
+        path = os.path.join(out_dir, part)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(sent[i * PART_BYTES:(i + 1) * PART_BYTES])
+        parts.append(part)
+    return {'path': target, 'parts': parts, 'gzip': gzipped, 'size': len(data), 'sent': len(sent)}
+
+
+def data_files(data_dir):
+    found = []
+    for folder, _, files in os.walk(data_dir):
+        for file in files:
+            found.append(os.path.relpath(os.path.join(folder, file), data_dir).replace(os.sep, '/'))
+    return sorted(found)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('data')
+    parser.add_argument('program_dir')
+    parser.add_argument('out_dir')
+    parser.add_argument('--start', nargs='*', default=[])
+    parser.add_argument('--title', nargs='*', default=[])
+    parser.add_argument('--rest-first', nargs='*', default=[])
+    args = parser.parse_args()
+
+    every = data_files(args.data)
+    named = args.start + args.title + args.rest_first
+    for name in named:
+        if name not in every:
+            sys.exit(f'WebData.py: {name} is not in {args.data}')
+    rest = args.rest_first + [name for name in every if name not in named]
+
+    # Laid out afresh each time, so no old part stays behind to be listed for the offline copy.
+    data_out = os.path.join(args.out_dir, 'data')
+    shutil.rmtree(data_out, ignore_errors=True)
+    program = lay_out(os.path.join(args.program_dir, 'brindlewick.wasm'), 'data/brindlewick.wasm',
+                      args.out_dir, None)
+    program['program'] = True
+
+    def stage(name, files):
+        return {'name': name, 'files': [lay_out(os.path.join(args.data, f), 'data/Data/' + f,
+                                                args.out_dir, 'Data/' + f) for f in files]}
+
+    stages = [stage('start', args.start), stage('title', args.title), stage('rest', rest)]
+    stages[0]['files'].insert(0, program)
+    text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
+            'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, indent=1) + ';\n')
+    listed = os.path.join(args.out_dir, 'files.js')
+    old = open(listed).read() if os.path.exists(listed) else None
+    if old != text:
+        with open(listed, 'w') as f:
+            f.write(text)
+
+
+if __name__ == '__main__':
+    main()
