@@ -1,6 +1,6 @@
-# The browser build (Emscripten): the page, the game's brindlewick.js, and in data/ the
-# program and every file of Data/, each gzipped where that helps and in parts of at most
-# 512 KiB, listed in files.js in the order the game needs them (cmake/WebData.py); all of
+# The browser build (Emscripten): the page, and in data/ the game's script and program
+# (brindlewick.js and brindlewick.wasm) and every file of Data/, each gzipped where that
+# helps and in parts of at most 512 KiB, listed in files.js in the order the game needs them (cmake/WebData.py); all of
 # it in BRINDLEWICK_WEB_OUTPUT. scripts/web.sh builds the C libraries into
 # BRINDLEWICK_WEB_DEPS and generates the data natively into BRINDLEWICK_WEB_DATA.
 
@@ -86,7 +86,7 @@ function(brindlewick_web_page target)
     foreach(size 192 512)
         list(APPEND page_files ${BRINDLEWICK_WEB_ICONS}/icon-${size}.png)
     endforeach()
-    list(APPEND page_files ${program_dir}/${target}.js)
+
     set(copied)
     foreach(source IN LISTS page_files)
         get_filename_component(file ${source} NAME)

@@ -2,7 +2,7 @@
 """Lays the game's program and data out for the page to bring in, in the order the game
 needs them.
 
-Each file is sent gzipped when that makes it smaller (the page unpacks it itself, so any
+The program's script and WebAssembly come first, then each data file. Each file is sent gzipped when that makes it smaller (the page unpacks it itself, so any
 static host serves it as it is) and in parts of at most 512 KiB. files.js lists every
 file by stage, with its parts and its size, for page.js:
   start  the program, and what start-up and the splash load (before the game starts)
@@ -73,6 +73,9 @@ def main():
     # Laid out afresh each time, so no old part stays behind to be listed for the offline copy.
     data_out = os.path.join(args.out_dir, 'data')
     shutil.rmtree(data_out, ignore_errors=True)
+    script = lay_out(os.path.join(args.program_dir, 'brindlewick.js'), 'data/brindlewick.js',
+                     args.out_dir, None)
+    script['script'] = True
     program = lay_out(os.path.join(args.program_dir, 'brindlewick.wasm'), 'data/brindlewick.wasm',
                       args.out_dir, None)
     program['program'] = True
@@ -82,7 +85,7 @@ def main():
                                                 args.out_dir, 'Data/' + f) for f in files]}
 
     stages = [stage('start', args.start), stage('title', args.title), stage('rest', rest)]
-    stages[0]['files'].insert(0, program)
+    stages[0]['files'][0:0] = [script, program]
     text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
             'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, indent=1) + ';\n')
     listed = os.path.join(args.out_dir, 'files.js')

@@ -391,7 +391,9 @@
             }
         }
         const share = total > 0 ? Math.min(received / total, 1) : 1;
-        for (const [fill, text] of [[progressFill, status], [loadingFill, loadingStatus]]) {
+        // The start overlay's until the game can start; the waiting screen's after.
+        const bars = loaded ? [[loadingFill, loadingStatus]] : [[progressFill, status]];
+        for (const [fill, text] of bars) {
             fill.style.width = (100 * share).toFixed(1) + '%';
             text.textContent = 'Loading ' + Math.round(100 * share) + '%';
         }
@@ -447,7 +449,13 @@
 
     // A file that has arrived goes into the game's file system, or waits for it.
     function arrived(file, bytes) {
-        if (file.program) {
+        if (file.script) {
+            // The game's script runs from the bytes that came, once, as if linked from the page.
+            const script = document.createElement('script');
+            script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+            document.body.appendChild(script);
+            file.here = true;
+        } else if (file.program) {
             file.here = true;
             program = bytes;
             if (programWanted) {
@@ -537,7 +545,8 @@
     // The game's program, from the first stage, compiled once it is whole.
     function instantiateProgram(imports, receive) {
         const compiled = (bytes) => WebAssembly.instantiate(bytes, imports)
-            .then((made) => receive(made.instance, made.module));
+            .then((made) => receive(made.instance, made.module))
+            .catch((error) => showMessage('The game cannot run in this browser: ' + error.message));
         if (program) {
             compiled(program);
         } else {

@@ -183,6 +183,8 @@ async function lostConnectionRecovers(browser, root) {
 
         online = true;
         await page.click('#try-again');
+        // The start overlay may have been under the message when it was clicked.
+        await page.click('#start');
         await startsWithEveryFirstFile(page);
         await session.expect(page, 'title-after-retry', titleShown, 'the title after trying again');
 

@@ -315,7 +315,7 @@ async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
     const root = path.resolve(webDir);
-    for (const file of ['index.html', 'brindlewick.js', 'files.js']) {
+    for (const file of ['index.html', 'files.js']) {
         if (!fs.existsSync(path.join(root, file))) {
             throw new Error(`${path.join(root, file)} is missing: build it with scripts/web.sh`);
         }
