@@ -59,8 +59,9 @@ build_cmake() {
     local name=$1 source=$2
     shift 2
     local stamp=$DEPS/build/$name.stamp
-    # Built once with these flags; again when they change.
-    [ "$(cat "$stamp" 2>/dev/null)" = "$SIZE_FLAGS" ] && return 0
+    # Built once with these flags and options; again when they change.
+    local built_with="$SIZE_FLAGS $*"
+    [ "$(cat "$stamp" 2>/dev/null)" = "$built_with" ] && return 0
     echo "Building $name for WebAssembly"
     rm -rf "$DEPS/build/$name"
     # Configure checks run their test programs on Node; without its own fetch, which
@@ -75,7 +76,7 @@ build_cmake() {
     cmake --build "$DEPS/build/$name" -j"$JOBS" >>"$DEPS/build/$name.log" 2>&1 &&
         cmake --install "$DEPS/build/$name" >>"$DEPS/build/$name.log" 2>&1 ||
         { tail -n 40 "$DEPS/build/$name.log" >&2; return 1; }
-    echo "$SIZE_FLAGS" >"$stamp"
+    echo "$built_with" >"$stamp"
 }
 
 for package in zlib libpng1.6 freetype libogg libvorbis libsdl2; do
@@ -99,9 +100,12 @@ build_zlib() {
 
 # SDL's configure checks take longest and run one at a time: it builds beside the
 # others, so both cores have work.
-# No threads: the page runs on hosts that send no cross-origin isolation headers.
+# No threads: the page runs on hosts that send no cross-origin isolation headers. Only
+# what the game uses (video, events, game pads): no 2D renderer, sound (OpenAL plays it),
+# haptics, power, locale, URL opening, file-system paths or HID devices.
 build_cmake sdl2 "$SOURCES/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF &
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_RENDER=OFF -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF -DSDL_HIDAPI=OFF &
 sdl_build=$!
 # Whatever happens, the script leaves nothing running behind it.
 trap 'wait' EXIT

@@ -140,9 +140,8 @@ Box measured(const std::vector<Colour>& colours, std::size_t begin, std::size_t 
 std::vector<Rgba> medianCut(std::vector<Colour> colours, std::size_t entries) {
     std::vector<Box> boxes{measured(colours, 0, colours.size())};
     while (boxes.size() < entries) {
-        auto worst = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-            return a.error < b.error;
-        });
+        auto worst = std::max_element(boxes.begin(), boxes.end(),
+                                      [](const Box& a, const Box& b) { return a.error < b.error; });
         if (worst->end - worst->begin < 2 || worst->error <= 0) {
             break;
         }
@@ -259,8 +258,9 @@ IndexedImage toPalette(const Image& image) {
             const Rgba c = unpacked(key);
             std::size_t index = 0;
             if (fixed == palette.size() || !visible(c)) {
-                index = std::size_t(std::find(palette.begin(), palette.begin() + std::ptrdiff_t(fixed), c) -
-                                    palette.begin());
+                index = std::size_t(
+                    std::find(palette.begin(), palette.begin() + std::ptrdiff_t(fixed), c) -
+                    palette.begin());
             } else {
                 index = fixed + nearest(found, c);
             }
@@ -302,8 +302,9 @@ private:
 } // namespace
 
 // Only plain C state lives in this frame, so the longjmp of a libpng error is safe.
-static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file, const IndexedImage& image,
-                          png_colorp colours, png_bytep alphas, int opaqueFrom, png_bytepp rows) {
+static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file,
+                          const IndexedImage& image, png_colorp colours, png_bytep alphas,
+                          int opaqueFrom, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -345,8 +346,8 @@ void writeIndexedPng(const std::filesystem::path& path, const IndexedImage& imag
             const_cast<png_bytep>(&image.indices[static_cast<std::size_t>(y) * image.width]);
     }
     PngWriter writer;
-    if (!encodeIndexed(writer.png(), writer.info(), file.get(), image, colours.data(), alphas.data(),
-                       opaqueFrom, rows.data())) {
+    if (!encodeIndexed(writer.png(), writer.info(), file.get(), image, colours.data(),
+                       alphas.data(), opaqueFrom, rows.data())) {
         throw std::runtime_error("libpng failed writing " + path.string());
     }
 }

@@ -230,7 +230,8 @@ TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
     const TImageLoad behind{folder.File("behind.png"), 0};
     bool lateHere = false;
     TImagePreloader preloader(TImagePreloader::TMode::SLICES);
-    preloader.SetStillComing([&](const std::string& path) { return !lateHere && path == late.path; });
+    preloader.SetStillComing(
+        [&](const std::string& path) { return !lateHere && path == late.path; });
     preloader.Start({first, late, behind});
 
     EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30))) << "waits for late.png";
