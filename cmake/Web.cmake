@@ -23,6 +23,26 @@ foreach(size 192 512)
 endforeach()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# The built-in font with only the characters the game rasterises (space to tilde, and
+# no-break space to y with diaeresis), every glyph and hint of them as they are: the
+# same letters from an eighth of the bytes, which a phone downloads with the program.
+set(BRINDLEWICK_BUILTIN_FONT ${CMAKE_BINARY_DIR}/generated/BuiltinFont.ttf)
+find_program(BRINDLEWICK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${BRINDLEWICK_SYSTEM_PYTHON} -c "import fontTools"
+                RESULT_VARIABLE font_tools_missing OUTPUT_QUIET ERROR_QUIET)
+if(font_tools_missing)
+    message(FATAL_ERROR "The web build needs Debian's python3-fonttools (scripts/setup-web.sh)")
+endif()
+add_custom_command(
+    OUTPUT ${BRINDLEWICK_BUILTIN_FONT}
+    COMMAND ${BRINDLEWICK_SYSTEM_PYTHON} -m fontTools.subset
+            /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+            --unicodes=U+0020-007E,U+00A0-00FF --drop-tables= --hinting --notdef-outline
+            --no-recalc-bounds --output-file=${BRINDLEWICK_BUILTIN_FONT}
+    DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+    COMMENT "Cutting the built-in font down to the characters it draws"
+    VERBATIM)
+
 # What start-up and the splash load, before the game starts: the font, the pictures every
 # screen shares, the window's icon, and the splash's picture and jingle.
 set(BRINDLEWICK_WEB_START_FILES

@@ -109,7 +109,10 @@
         running = true;
         start.hidden = true;
         canvas.focus();
+        performance.mark('brindlewick-main');
         Module.callMain([]);
+        // The game is running: the title's files and the rest come now.
+        fetchMore();
     }
 
     function want(event) {
@@ -471,11 +474,18 @@
         stageArrived();
     }
 
+    // How far the page may fetch ahead: until the game can start, only what it needs to
+    // start, so nothing else shares the line with it; then every stage (the game, when it
+    // starts at once, makes its start-up first).
+    function stagesWanted() {
+        return loaded ? stages.length : 1;
+    }
+
     // A few files at a time, always the first ones the game needs that are not on their way.
     function fetchMore() {
         while (!lost && fetching < FETCHES_AT_ONCE) {
             const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
-                                                   !candidate.fetching);
+                                                   !candidate.fetching && candidate.stage < stagesWanted());
             if (!file) {
                 return;
             }
@@ -518,10 +528,12 @@
     // every file is here the offline copy be made.
     function stageArrived() {
         if (!loaded && runtimeReady && stageHere(0)) {
+            performance.mark('brindlewick-start-files');
             loaded = true;
             status.textContent = 'Ready';
             progressFill.style.width = '100%';
             run();
+            fetchMore();
         }
         if (runtimeReady && stageHere(stages.length - 1) && !offlineCopyAsked) {
             offlineCopyAsked = true;
@@ -532,6 +544,7 @@
     let offlineCopyAsked = false;
 
     function runtimeInitialized() {
+        performance.mark('brindlewick-runtime');
         runtimeReady = true;
         for (const file of files) {
             if (file.bytes) {

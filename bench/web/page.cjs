@@ -179,13 +179,29 @@ async function measureNetwork(network, round, root) {
             offline: false, latency: network.latency,
             downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
         });
-        let received = 0;
-        let beforeRunning = null;
+        // Bytes off the network by request (a read from the browser's cache counts none):
+        // what has come of each so far, and each finished one's whole.
+        const coming = new Map();
+        const finished = new Map();
         client.on('Network.dataReceived', (event) => {
-            received += event.encodedDataLength || event.dataLength;
+            coming.set(event.requestId, (coming.get(event.requestId) || 0) + event.encodedDataLength);
         });
+        client.on('Network.loadingFinished', (event) => {
+            finished.set(event.requestId, Math.max(event.encodedDataLength, coming.get(event.requestId) || 0));
+        });
+        const received = () => {
+            let sum = 0;
+            for (const [id, bytes] of coming) {
+                sum += finished.has(id) ? 0 : bytes;
+            }
+            for (const bytes of finished.values()) {
+                sum += bytes;
+            }
+            return sum;
+        };
+        let beforeRunning = null;
         await page.exposeFunction('brindlewickRunning', () => {
-            beforeRunning = received;
+            beforeRunning = received();
         });
         await page.evaluateOnNewDocument(recordFirstFrame);
         await page.goto(url, {waitUntil: 'domcontentloaded'});
