@@ -474,11 +474,15 @@
         stageArrived();
     }
 
-    // How far the page may fetch ahead: until the game can start, only what it needs to
-    // start, so nothing else shares the line with it; then every stage (the game, when it
-    // starts at once, makes its start-up first).
+    // How far the page may fetch ahead: one stage at a time, so nothing of a later one
+    // shares the line with the files the game needs next. The second waits until the game
+    // can start (and, when it starts at once, has made its start-up).
     function stagesWanted() {
-        return loaded ? stages.length : 1;
+        if (!loaded) {
+            return 1;
+        }
+        const next = files.find((file) => !file.here);
+        return next ? next.stage + 1 : stages.length;
     }
 
     // A few files at a time, always the first ones the game needs that are not on their way.

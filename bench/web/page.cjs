@@ -212,6 +212,10 @@ async function measureNetwork(network, round, root) {
         const figures = await page.evaluate(() => ({
             fcpMs: performance.getEntriesByName('first-contentful-paint')[0].startTime,
             runningMs: window.firstFrameMs,
+            // Where the page marks them: the program ready, start-up's files in, the game started.
+            marks: Object.fromEntries(performance.getEntriesByType('mark')
+                .filter((mark) => mark.name.startsWith('brindlewick-'))
+                .map((mark) => [mark.name.slice('brindlewick-'.length), Math.round(mark.startTime)])),
         }));
         figures.titleMs = titleMs;
         figures.bytesBeforeRunning = beforeRunning;
