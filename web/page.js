@@ -356,7 +356,7 @@
     // files are late waits for them with the progress showing (Module.filesHere). Each
     // file is used only whole: every part arrived, unpacked and the size it should be.
     const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
-    const FETCHES_AT_ONCE = 4;
+    const FETCHES_AT_ONCE = 6;
     const loading = document.getElementById('loading');
     const loadingFill = document.getElementById('loading-fill');
     const loadingStatus = document.getElementById('loading-status');
