@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for a web browser into build/web/: index.html, brindlewick.js,
-# brindlewick.wasm and brindlewick.data (the game's Data/ folder). The C libraries the
+# Builds the game for a web browser into build/web/: index.html, the page's own files,
+# and in data/ the game's script, program and Data/ folder, which the page brings in
+# (files.js lists them; see cmake/Web.cmake). The C libraries the
 # game links are built for WebAssembly from Debian's own source packages, once, into
 # build/web-deps/; the data is generated natively, as for the desktop.
 #
