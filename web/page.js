@@ -429,6 +429,25 @@
         return new Uint8Array(await new Response(stream).arrayBuffer());
     }
 
+    // A sound's samples come as what each differs from the two before it in its channel
+    // (they pack far smaller so): each is made again from its guess, as the build guessed.
+    function restoreSamples(bytes, {offset, count, channels}) {
+        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const at = (k) => view.getInt16(offset + 2 * k, true);
+        for (let k = channels; k < count; ++k) {
+            const guess = k < 2 * channels ? at(k - channels) : 2 * at(k - channels) - at(k - 2 * channels);
+            view.setInt16(offset + 2 * k, (at(k) + guess) << 16 >> 16, true);
+        }
+    }
+
+    async function sameBytes(bytes, sha256) {
+        if (!sha256 || !window.crypto || !crypto.subtle) {
+            return true; // a page not served securely has no digest to check with
+        }
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('') === sha256;
+    }
+
     async function bringIn(file) {
         file.received = 0;
         const chunks = [];
@@ -438,6 +457,12 @@
         const bytes = await unpack(chunks, file.gzip);
         if (bytes.length !== file.size) {
             throw new Error(`${file.parts[0]} came ${bytes.length} bytes long, not ${file.size}`);
+        }
+        if (file.samples) {
+            restoreSamples(bytes, file.samples);
+        }
+        if (!await sameBytes(bytes, file.sha256)) {
+            throw new Error(`${file.parts[0]} is not the file this version lists`);
         }
         return bytes;
     }
