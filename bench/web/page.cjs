@@ -150,9 +150,24 @@ const NETWORKS = [
     {name: 'slow-4g', down: 1.6e6, up: 0.75e6, latency: 150},
 ];
 
-// The moment of the game's first frame, on the page's clock, told to the bench at once.
+// The moment of the game's first frame, on the page's clock, told to the bench at once;
+// and how long the game waited for files after it (a page that brings them in as it plays).
 function recordFirstFrame() {
+    window.waitedMs = 0;
     document.addEventListener('DOMContentLoaded', () => {
+        const shown = window.Module.onWaitForFiles;
+        let since = null;
+        window.Module.onWaitForFiles = (waiting) => {
+            if (waiting) {
+                since = performance.now();
+            } else if (since !== null) {
+                window.waitedMs += performance.now() - since;
+                since = null;
+            }
+            if (shown) {
+                shown(waiting);
+            }
+        };
         window.Module.onFramePass = () => {
             if (window.firstFrameMs === undefined) {
                 window.firstFrameMs = performance.now();
@@ -212,6 +227,7 @@ async function measureNetwork(network, round, root) {
         const figures = await page.evaluate(() => ({
             fcpMs: performance.getEntriesByName('first-contentful-paint')[0].startTime,
             runningMs: window.firstFrameMs,
+            waitedMs: Math.round(window.waitedMs),
             // Where the page marks them: the program ready, start-up's files in, the game started.
             marks: Object.fromEntries(performance.getEntriesByType('mark')
                 .filter((mark) => mark.name.startsWith('brindlewick-'))
@@ -258,7 +274,8 @@ async function mainNetwork() {
         const seconds = (key) => spread(mine.map((f) => f[key] / 1000), 2);
         console.log(`${network.name}, CPU 4x: first contentful paint s ${seconds('fcpMs')}; ` +
                     `game running s ${seconds('runningMs')}; title s ${seconds('titleMs')}; ` +
-                    `title after running s ${spread(mine.map((f) => (f.titleMs - f.runningMs) / 1000), 2)}; ` +
+                    `title after running s ${spread(mine.map((f) => (f.titleMs - f.runningMs) / 1000), 2)} ` +
+                    `(of which the game waited for files s ${spread(mine.map((f) => f.waitedMs / 1000), 2)}); ` +
                     `MB received before running ${spread(mine.map((f) => f.bytesBeforeRunning / 1e6), 2)}`);
     }
     const all = rounds.flatMap((round) => Object.values(round));
