@@ -25,13 +25,12 @@ import struct
 import sys
 
 PART_BYTES = 512 * 1024
-# Gzip only where it saves at least this share: pictures and music are packed already.
-WORTH_GZIP = 0.95
 
 
 def packed(data):
+    # Pictures and music are packed already, yet most still lose a few per cent more.
     squeezed = gzip.compress(data, compresslevel=9, mtime=0)
-    return (squeezed, True) if len(squeezed) <= WORTH_GZIP * len(data) else (data, False)
+    return (squeezed, True) if len(squeezed) < len(data) else (data, False)
 
 
 def pcm_samples(data):
@@ -146,7 +145,8 @@ def main():
     stages = [stage('start', args.start), stage('title', args.title), stage('rest', rest)]
     stages[0]['files'][0:0] = [script, program]
     text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
-            'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, indent=1) + ';\n')
+            'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +
+            ';\n')
     listed = os.path.join(args.out_dir, 'files.js')
     old = open(listed).read() if os.path.exists(listed) else None
     if old != text:
