@@ -144,8 +144,13 @@ function cachedHashes() {
 async function lostConnectionRecovers(browser, root) {
     const server = await browsers.serve(root);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const cut = 'data/Data/Images/background.png';
-    const dropped = 'data/Data/Sound/splashsound.wav.gz';
+    // Served as files.js names them (gzipped or not, in parts or not).
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const entries = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1))
+        .stages.flatMap((stage) => stage.files);
+    const servedAs = (dataPath) => entries.find((file) => file.path === dataPath).parts[0];
+    const cut = servedAs('Data/Images/background.png');
+    const dropped = servedAs('Data/Sound/splashsound.wav');
     try {
         const page = await browser.newPage();
         watch(page);
@@ -157,7 +162,8 @@ async function lostConnectionRecovers(browser, root) {
                 // Half the file, as a connection that went away mid-way leaves it.
                 const bytes = fs.readFileSync(path.join(root, name));
                 spoilt.push(name);
-                request.respond({status: 200, contentType: 'image/png', body: bytes.subarray(0, bytes.length >> 1)});
+                request.respond({status: 200, contentType: 'application/octet-stream',
+                                 body: bytes.subarray(0, bytes.length >> 1)});
             } else if (!online && name === dropped) {
                 spoilt.push(name);
                 request.abort('internetdisconnected');
@@ -172,10 +178,10 @@ async function lostConnectionRecovers(browser, root) {
         if (spoilt.length === 0) {
             throw new Error('neither spoilt file was asked for');
         }
-        const early = await page.evaluate((name) => ({
+        const early = await page.evaluate(() => ({
             started: Boolean(window.firstFrame),
-            used: window.Module.FS.analyzePath('/Data/' + name.split('data/Data/')[1]).exists,
-        }), cut);
+            used: window.Module.FS.analyzePath('/Data/Images/background.png').exists,
+        }));
         if (early.started || early.used) {
             throw new Error(`with ${cut} cut short the game ${early.started ? 'started' : 'did not start'} ` +
                             `and the file ${early.used ? 'was' : 'was not'} in its file system`);

@@ -21,6 +21,7 @@
 // is there, and gives up after STAGE_TIMEOUT_MS.
 'use strict';
 
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
@@ -48,15 +49,29 @@ const log = (text) => session.log(text);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// Serves root; with broken (a file the page brings in, as files.js names it), that file
-// goes out as zeros, as a damaged file in Data/ would be.
+// Serves root; with broken (a file of Data/, as files.js names it), that file goes out
+// as zeros of its length, listed so, as a build from a damaged Data/ would send it.
 function serve(root, broken = null) {
-    return browsers.serve(root, {alter: broken && ((name, bytes) => {
-        if (name === broken) {
-            bytes.fill(0);
+    if (!broken) {
+        return browsers.serve(root);
+    }
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const files = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1));
+    const entry = files.stages.flatMap((stage) => stage.files).find((file) => file.path === broken);
+    if (!entry) {
+        throw new Error(`${broken} is not in files.js`);
+    }
+    const zeros = Buffer.alloc(entry.size);
+    const damaged = Object.assign({}, entry, {
+        parts: [entry.parts[0]], gzip: false, sent: entry.size, samples: undefined,
+        sha256: crypto.createHash('sha256').update(zeros).digest('hex'),
+    });
+    return browsers.serve(root, {alter: (name, bytes) => {
+        if (name === 'files.js') {
+            return Buffer.from(listed.replace(JSON.stringify(entry), JSON.stringify(damaged)));
         }
-        return bytes;
-    })});
+        return name === entry.parts[0] ? zeros : bytes;
+    }});
 }
 
 // What the start overlay's progress bar showed, each change once: "shown 40%", ..., "hidden 100%".
@@ -287,7 +302,7 @@ async function playAgainAndQuit(page) {
 
 // A shared picture that cannot be read ends the game with its message, on the page.
 async function brokenPicture(browser, root) {
-    const server = await serve(root, 'data/Data/Images/background.png');
+    const server = await serve(root, 'Data/Images/background.png');
     try {
         const page = await browser.newPage();
         const pageProblems = [];
