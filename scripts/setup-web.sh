@@ -16,6 +16,8 @@ PACKAGES=(
     chromium firefox-esr webkit2gtk-driver nodejs npm
     # the game's data is generated natively, as for the desktop
     ttf-bitstream-vera fonts-dejavu-core
+    # the program's built-in font is cut down to the characters it draws
+    python3-fonttools
 )
 
 SUDO=""

@@ -167,10 +167,49 @@ bool MainLoopPass() {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_C = 67;
+// A pass runs at most this many logic steps: 20 whole ones and the fractional one.
+constexpr int MOST_STEPS_A_PASS = 21;
+constexpr int MOUSE_BUTTONS = 3;
+
+bool ClickWaiting() {
+    for (int button = 1; button <= MOUSE_BUTTONS; ++button) {
+        if (MouseHitsWaiting(button) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In a browser the page brings the data in while the game runs, in the order the screens
+// need it: the files of start-up and the splash before the game starts, the title's while
+// the splash plays, the rest while the title shows. A pass that may leave the screen for
+// one whose files are not here yet waits for them; every other pass goes on.
+const char* FilesThePassMayNeed() {
+    const auto& screen = game->currentScreen;
+    if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
+        const bool ending = intro->counter + MOST_STEPS_A_PASS >= intro->LENGTH;
+        const bool skipped =
+            KeyHitsWaiting(KEY_SPACE) > 0 || KeyHitsWaiting(KEY_ENTER) > 0 || ClickWaiting();
+        return ending || skipped ? "title" : nullptr;
+    }
+    if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
+        // Space starts a run, C opens the credits: both lead on to every other screen.
+        return KeyHitsWaiting(KEY_SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
+    }
+    // Every other screen lies past the title's wait.
+    return "all";
+}
+#endif
+
 int RunMainLoop() {
 #ifdef __EMSCRIPTEN__
     // In a browser the page owns the loop: one pass per animation frame.
-    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); });
+    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); },
+                          FilesThePassMayNeed);
 #endif
     while (!QuitChordPressed()) {
         if (!MainLoopPass()) {

@@ -218,3 +218,33 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     preloader.Stop();
     EXPECT_FALSE(preloader.Take(batch.loads.back()).has_value()) << "dropped when stopped";
 }
+
+// A page brings its files in while the game runs: a file still on its way holds the
+// batch in slices back, and is made once it is here, as are those behind it.
+TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
+    TempFolder folder("brindlewick-preload-coming");
+    ASSERT_TRUE(WriteSolidPng(folder.File("first.png"), 2, 2, RED));
+    ASSERT_TRUE(WriteSolidPng(folder.File("behind.png"), 2, 2, BLUE));
+    const TImageLoad first{folder.File("first.png"), 0};
+    const TImageLoad late{folder.File("late.png"), 0};
+    const TImageLoad behind{folder.File("behind.png"), 0};
+    bool lateHere = false;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.SetStillComing(
+        [&](const std::string& path) { return !lateHere && path == late.path; });
+    preloader.Start({first, late, behind});
+
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30))) << "waits for late.png";
+    EXPECT_TRUE(preloader.Ready(first));
+    EXPECT_FALSE(preloader.Ready(late));
+    EXPECT_FALSE(preloader.Ready(behind)) << "made in order, after the one still coming";
+
+    ASSERT_TRUE(WriteSolidPng(folder.File("late.png"), 2, 2, RED));
+    lateHere = true;
+    EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    const auto made = preloader.Take(late);
+    ASSERT_TRUE(made.has_value());
+    ASSERT_TRUE(*made) << "made from the file that arrived, not a missing picture";
+    EXPECT_EQ(FirstPixel(*made), RED);
+    EXPECT_EQ(FirstPixel(*preloader.Take(behind)), BLUE);
+}

@@ -79,8 +79,8 @@ void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads) {
     for (const auto& load : loads) {
         auto key = Key(load);
         if (FindSliced(key) == sliced_.end()) {
-            sliced_.push_back(
-                {std::move(key), std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
+            sliced_.push_back({std::move(key), load.path,
+                               std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
         }
     }
 }
@@ -93,6 +93,12 @@ TImagePreloader::FindSliced(const std::string& key) const {
 
 bool TImagePreloader::Work(TClock::time_point deadline) {
     for (auto& load : sliced_) {
+        // A page brings its files in while the game runs, in the order they are
+        // needed: one still on its way is waited for, and so are those after it.
+        if (!load.begun && stillComing_ && stillComing_(load.path)) {
+            return true;
+        }
+        load.begun = true;
         while (!load.maker->Step()) {
             if (TClock::now() >= deadline) {
                 return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -54,12 +55,19 @@ public:
     // deadline: at least one small step when anything is left, however late it
     // is. Nothing to do for a batch on workers. Whether anything is left.
     bool Work(TClock::time_point deadline);
+    // Names the files still on their way (a page's, brought in while the game runs):
+    // a batch made in slices starts none of them until it has arrived.
+    void SetStillComing(std::function<bool(const std::string& path)> stillComing) {
+        stillComing_ = std::move(stillComing);
+    }
 
 private:
     // A load made in slices, by its key.
     struct TSliced {
         std::string key;
+        std::string path;
         std::unique_ptr<TImageMaker> maker;
+        bool begun = false;
     };
 
     void StartSlices(const std::vector<TImageLoad>& loads);
@@ -70,4 +78,5 @@ private:
     std::vector<std::thread> workers_;
     // In the batch's order.
     std::vector<TSliced> sliced_;
+    std::function<bool(const std::string& path)> stillComing_;
 };
