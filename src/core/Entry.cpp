@@ -168,8 +168,6 @@ bool MainLoopPass() {
 }
 
 #ifdef __EMSCRIPTEN__
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_SPACE = 32;
 constexpr int KEY_C = 67;
 // A pass runs at most this many logic steps: 20 whole ones and the fractional one.
 constexpr int MOST_STEPS_A_PASS = 21;
@@ -193,12 +191,12 @@ const char* FilesThePassMayNeed() {
     if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
         const bool ending = intro->counter + MOST_STEPS_A_PASS >= intro->LENGTH;
         const bool skipped =
-            KeyHitsWaiting(KEY_SPACE) > 0 || KeyHitsWaiting(KEY_ENTER) > 0 || ClickWaiting();
+            KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(Key::ENTER) > 0 || ClickWaiting();
         return ending || skipped ? "title" : nullptr;
     }
     if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
         // Space starts a run, C opens the credits: both lead on to every other screen.
-        return KeyHitsWaiting(KEY_SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
+        return KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
     }
     // Every other screen lies past the title's wait.
     return "all";

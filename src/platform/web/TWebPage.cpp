@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Sound.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
 
@@ -81,6 +82,8 @@ bool MustWaitForFiles() {
 
 void RunFramePass() {
     if (MustWaitForFiles()) {
+        // The screen on show keeps its music going while the next one's files come.
+        UpdateSoundMix();
         return;
     }
     const double started = emscripten_get_now();
