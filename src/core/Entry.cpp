@@ -74,7 +74,7 @@ TImageLoad LoadOf(const SharedImage& image) {
 // The later screens' own pictures, loaded just as those screens load them: in a
 // browser they are made between frames long before they are shown, instead of
 // in the frame that changes screen. (On the desktop they would only sit in
-// memory: a worker makes each one in a blink when its screen asks.)
+// memory: each is made in a blink when its screen asks.)
 constexpr int GEAR_SIZE = 200;
 constexpr int GEAR_CELLS = 5;
 
@@ -133,7 +133,9 @@ int StartUp() {
     game->InitFixedRateLogic(LOGIC_STEPS_PER_SECOND);
     game->useRemainderDelta = 1;
     game->music = 1;
-    // The pictures decode on workers while the display opens.
+    // On the desktop the pictures decode on workers while the display opens;
+    // in a browser they are made as they are loaded, and the later screens'
+    // between frames.
     PreloadImages(StartUpPictures());
     renderer->SetFullScreen(1);
     return 0;

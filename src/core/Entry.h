@@ -3,8 +3,9 @@
 // The program's spine: start-up, the main loop and the way out.
 
 // Creates the global objects, configures the game and opens the display full
-// screen, in start-up order. The pictures of start-up begin decoding on
-// workers just before the display opens, so loading overlaps it.
+// screen, in start-up order. On the desktop the pictures of start-up begin
+// decoding on workers just before the display opens, so loading overlaps it;
+// in a browser the game thread makes each as LoadData asks for it.
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();

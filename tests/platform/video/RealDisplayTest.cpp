@@ -504,7 +504,6 @@ uint32_t WindowPixel(SDL_Window* window, int x, int y) {
 TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEitherWay) {
     constexpr uint32_t BLACK = 0xff000000u;
     SDL_Window* window = backend->Window();
-    TLogicalScreen& screen = backend->Renderer()->Screen();
     // Each frame a square of another colour, so that no frame can pass for
     // one before it.
     const uint32_t colours[] = {RED, GREEN, 0xff0000ffu, 0xffffff00u, 0xff00ffffu, 0xffff00ffu};
@@ -521,7 +520,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
     // At 960x600 the screen shows as 800x600 with bars of 80 left and right:
     // the square lands on (236, 156) to (392, 312) of the window.
     auto showsScaled = [&] {
-        EXPECT_TRUE(screen.OffScreen());
+        EXPECT_TRUE(backend->Renderer()->DrawsOffScreen());
         EXPECT_EQ(WindowPixel(window, 240, 160), colour);
         EXPECT_EQ(WindowPixel(window, 390, 310), colour);
         EXPECT_EQ(WindowPixel(window, 395, 395), BLACK);
@@ -529,7 +528,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
         EXPECT_EQ(Pixel(300, 300), colour);
     };
     auto showsExact = [&] {
-        EXPECT_FALSE(screen.OffScreen());
+        EXPECT_FALSE(backend->Renderer()->DrawsOffScreen());
         EXPECT_EQ(WindowPixel(window, 200, 200), colour);
         EXPECT_EQ(WindowPixel(window, 399, 399), colour);
         EXPECT_EQ(WindowPixel(window, 240, 160), BLACK);
@@ -583,7 +582,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
         if (width == 1024 && height == 768) {
             showsExact();
         } else {
-            EXPECT_TRUE(screen.OffScreen());
+            EXPECT_TRUE(backend->Renderer()->DrawsOffScreen());
             EXPECT_EQ(Pixel(300, 300), colour);
         }
     });
