@@ -86,12 +86,20 @@ void AddLaterScreensPictures(std::vector<TImageLoad>& loads) {
 }
 #endif
 
-// The pictures of start-up in the order they are needed: the splash's, the
-// title's, then those every screen draws from (and, in a browser, the later
-// screens' own).
+TImageLoad TitlePicture() {
+    return {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS};
+}
+
+// The pictures of start-up in the order they are needed: the splash's, then
+// those every screen draws from (and, in a browser, the title's and the later
+// screens' own). On the desktop the title's picture is made once the first
+// frame is up: the splash gives it seconds, and the first frame need not
+// wait for the core it would take.
 std::vector<TImageLoad> StartUpPictures() {
-    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
-                                  {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+#ifdef __EMSCRIPTEN__
+    loads.push_back(TitlePicture());
+#endif
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
@@ -174,9 +182,13 @@ int RunMainLoop() {
     // In a browser the page owns the loop: one pass per animation frame.
     RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); });
 #endif
-    while (!QuitChordPressed()) {
+    for (bool first = true; !QuitChordPressed(); first = false) {
         if (!MainLoopPass()) {
             break;
+        }
+        if (first) {
+            // Start-up's batch is all taken by now.
+            PreloadImages({TitlePicture()});
         }
     }
     return 0;

@@ -183,8 +183,11 @@ private:
             uint32_t* to = cells_[static_cast<size_t>(index)]->Pixels() +
                            static_cast<size_t>(rowInCell) * cellWidth_;
             if (cut_->maskBlack) {
-                std::transform(from, from + cellWidth_, to,
-                               [](uint32_t argb) { return (argb & RGB_MASK) == 0 ? 0u : argb; });
+                // Without a branch, so the loop goes a vector at a time.
+                for (int x = 0; x < cellWidth_; ++x) {
+                    const uint32_t argb = from[x];
+                    to[x] = argb & (0u - static_cast<uint32_t>((argb & RGB_MASK) != 0));
+                }
             } else {
                 std::memcpy(to, from, static_cast<size_t>(cellWidth_) * 4);
             }
