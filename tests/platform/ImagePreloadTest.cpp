@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <mutex>
 #include <new>
-#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -237,16 +235,14 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
 // open), the preloader lets them go at once: no worker starts another load,
 // and the stop does not wait for the batch.
 TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    int started = 0;
-    bool released = false;
-    const auto busy = [&](const TImageLoad&, std::stop_token stop) -> TImagePtr {
-        std::unique_lock lock(mutex);
+    std::atomic<int> started{0};
+    std::atomic<bool> released{false};
+    const auto busy = [&](const TImageLoad&, const std::atomic<bool>& stop) -> TImagePtr {
         ++started;
-        changed.notify_all();
-        // Busy until the preloader asks it to stop (or the test gives up on that).
-        changed.wait(lock, stop, [&] { return released; });
+        // Busy until the preloader lets it go (or the test gives up on that).
+        while (!stop && !released) {
+            std::this_thread::yield();
+        }
         return nullptr;
     };
     TImagePreloader preloader(TImagePreloader::TMode::WORKERS, busy);
@@ -257,23 +253,17 @@ TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
     preloader.Start(loads);
     const int workers =
         static_cast<int>(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 12));
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return started == workers; });
+    while (started < workers) {
+        std::this_thread::yield();
     }
     auto stopping = std::async(std::launch::async, [&] { preloader.Stop(); });
     // A stop that waits for the workers to finish on their own never ends:
     // the test lets them go after a long while, and fails.
     const bool stoppedAtOnce =
         stopping.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    if (!stoppedAtOnce) {
-        std::lock_guard lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
+    released = true;
     stopping.wait();
     EXPECT_TRUE(stoppedAtOnce) << "the stop waited for the batch";
-    std::lock_guard lock(mutex);
     EXPECT_EQ(started, workers) << "a load was started after the stop";
 }
 
@@ -283,7 +273,7 @@ TEST(ImagePreload, MemoryRunningOutOnAWorkerReachesTheLoadThatTakesIt) {
     const TImageLoad starved{"starved.png", 0};
     const TImageLoad broken{"broken.png", 0};
     TImagePreloader preloader(TImagePreloader::TMode::WORKERS,
-                              [&](const TImageLoad& load, std::stop_token) -> TImagePtr {
+                              [&](const TImageLoad& load, const std::atomic<bool>&) -> TImagePtr {
                                   if (load.path == starved.path) {
                                       throw std::bad_alloc();
                                   }

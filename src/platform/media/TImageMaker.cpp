@@ -126,10 +126,14 @@ TImagePtr TImageMaker::Finish() {
     return std::move(image_);
 }
 
-TImagePtr TImageMaker::MakeWhole(const TImageLoad& load, std::stop_token stop) {
+TImagePtr TImageMaker::MakeWhole(const TImageLoad& load) {
+    return TImageMaker(load, TPace::WHOLE).Finish();
+}
+
+TImagePtr TImageMaker::MakeWhole(const TImageLoad& load, const std::atomic<bool>& stop) {
     TImageMaker maker(load, TPace::WHOLE);
     while (!maker.Step()) {
-        if (stop.stop_requested()) {
+        if (stop) {
             return nullptr;
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <stop_token>
 #include <vector>
 
 #include "platform/Images.h"
@@ -33,9 +33,10 @@ public:
     // could not be loaded.
     TImagePtr Finish();
 
-    // The image of a load, made in one go; given up, with an empty image, at
-    // the first step after stop is asked for.
-    static TImagePtr MakeWhole(const TImageLoad& load, std::stop_token stop = {});
+    // The image of a load, made in one go.
+    static TImagePtr MakeWhole(const TImageLoad& load);
+    // The same, given up with an empty image at the first step after stop is set.
+    static TImagePtr MakeWhole(const TImageLoad& load, const std::atomic<bool>& stop);
 
 private:
     enum class TStage { READ, DECODE, CUT, DONE };

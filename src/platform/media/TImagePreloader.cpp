@@ -24,6 +24,14 @@ TImagePreloader& TImagePreloader::Instance() {
     return preloader;
 }
 
+TImagePreloader::TImagePreloader(TMode mode, TMaker maker) : mode_(mode), maker_(std::move(maker)) {
+    if (!maker_) {
+        maker_ = [](const TImageLoad& load, const std::atomic<bool>& stop) {
+            return TImageMaker::MakeWhole(load, stop);
+        };
+    }
+}
+
 TImagePreloader::~TImagePreloader() {
     Stop();
 }
@@ -47,11 +55,11 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
     }
     // Each worker takes the next load nobody has taken, so they are started in
     // order, until the batch is done or the preloader stops.
-    const auto work = [batch, make = maker_](std::stop_token stop) {
-        for (size_t i = batch->next++; i < batch->loads.size() && !stop.stop_requested();
-             i = batch->next++) {
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    const auto work = [batch, stop = stop_, make = maker_] {
+        for (size_t i = batch->next++; i < batch->loads.size() && !*stop; i = batch->next++) {
             try {
-                batch->promises[i].set_value(make(batch->loads[i], stop));
+                batch->promises[i].set_value(make(batch->loads[i], *stop));
             } catch (...) {
                 // Out of memory, mostly: the load that takes it meets it.
                 batch->promises[i].set_exception(std::current_exception());
@@ -121,8 +129,8 @@ std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
 }
 
 void TImagePreloader::Stop() {
-    for (auto& worker : workers_) {
-        worker.request_stop();
+    if (stop_) {
+        *stop_ = true;
     }
     for (auto& worker : workers_) {
         worker.join();

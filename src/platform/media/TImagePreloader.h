@@ -1,12 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +44,11 @@ public:
     static TImagePreloader& Instance();
 
     // What a worker makes of a load; it may give up, with an empty image,
-    // once its stop is asked for.
-    using TMaker = std::function<TImagePtr(const TImageLoad&, std::stop_token)>;
+    // once stop is set.
+    using TMaker = std::function<TImagePtr(const TImageLoad&, const std::atomic<bool>& stop)>;
 
-    explicit TImagePreloader(TMode mode = NATIVE_MODE, TMaker maker = TImageMaker::MakeWhole)
-        : mode_(mode), maker_(std::move(maker)) {}
+    // The picture maker's own work unless told otherwise.
+    explicit TImagePreloader(TMode mode = NATIVE_MODE, TMaker maker = nullptr);
     ~TImagePreloader();
     TImagePreloader(const TImagePreloader&) = delete;
     TImagePreloader& operator=(const TImagePreloader&) = delete;
@@ -80,7 +80,9 @@ private:
     TMode mode_;
     TMaker maker_;
     std::map<std::string, std::shared_future<TImagePtr>> pending_;
-    std::vector<std::jthread> workers_;
+    std::vector<std::thread> workers_;
+    // Set to let the workers of the batch go.
+    std::shared_ptr<std::atomic<bool>> stop_;
     // In the batch's order.
     std::vector<TSliced> sliced_;
 };
