@@ -53,8 +53,8 @@ public:
     TImagePreloader(const TImagePreloader&) = delete;
     TImagePreloader& operator=(const TImagePreloader&) = delete;
 
-    // Starts building these loads, in order; a batch still running is
-    // finished and dropped first.
+    // Starts building these loads, in order; a batch still running is let go
+    // and dropped first.
     void Start(const std::vector<TImageLoad>& loads);
     // The image of a load of the batch (empty when it could not be loaded),
     // once; nothing when that load was not preloaded.

@@ -12,6 +12,25 @@ namespace {
 
 constexpr uint32_t RGB_MASK = 0x00ffffffu;
 
+uint32_t Masked(uint32_t argb) {
+    return argb & (0u - static_cast<uint32_t>((argb & RGB_MASK) != 0));
+}
+
+// Pixels copied with pure black made fully transparent: eight at a time
+// without a branch, which the compiler turns into vector instructions.
+void CopyMasked(const uint32_t* __restrict from, uint32_t* __restrict to, int count) {
+    constexpr int RUN = 8;
+    int x = 0;
+    for (; x + RUN <= count; x += RUN) {
+        for (int i = 0; i < RUN; ++i) {
+            to[x + i] = Masked(from[x + i]);
+        }
+    }
+    for (; x < count; ++x) {
+        to[x] = Masked(from[x]);
+    }
+}
+
 // The gamma the screen shows (sRGB's, as libpng writes it): pictures in it are
 // shown as they are, with no gamma tables.
 constexpr png_fixed_point SCREEN_GAMMA = 45455;
@@ -183,11 +202,7 @@ private:
             uint32_t* to = cells_[static_cast<size_t>(index)]->Pixels() +
                            static_cast<size_t>(rowInCell) * cellWidth_;
             if (cut_->maskBlack) {
-                // Without a branch, so the loop goes a vector at a time.
-                for (int x = 0; x < cellWidth_; ++x) {
-                    const uint32_t argb = from[x];
-                    to[x] = argb & (0u - static_cast<uint32_t>((argb & RGB_MASK) != 0));
-                }
+                CopyMasked(from, to, cellWidth_);
             } else {
                 std::memcpy(to, from, static_cast<size_t>(cellWidth_) * 4);
             }
