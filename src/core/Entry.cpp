@@ -157,6 +157,13 @@ int LoadData() {
     return 0;
 }
 
+void AfterFirstFrame() {
+#ifndef __EMSCRIPTEN__
+    // Start-up's batch is all taken by now.
+    PreloadImages({TitlePicture()});
+#endif
+}
+
 bool QuitChordPressed() {
     return CtrlChordHit(KEY_X) > 0;
 }
@@ -187,8 +194,7 @@ int RunMainLoop() {
             break;
         }
         if (first) {
-            // Start-up's batch is all taken by now.
-            PreloadImages({TitlePicture()});
+            AfterFirstFrame();
         }
     }
     return 0;

@@ -9,6 +9,9 @@
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();
+// Once the first frame is up: starts making what start-up leaves for later
+// (on the desktop, the title's picture, on a worker while the splash shows).
+void AfterFirstFrame();
 // Ctrl+X: an X that went down while a Ctrl key was held. Every pending X is
 // taken; an X pressed just before Ctrl is no chord.
 bool QuitChordPressed();
