@@ -74,7 +74,7 @@ TImageLoad LoadOf(const SharedImage& image) {
 // The later screens' own pictures, loaded just as those screens load them: in a
 // browser they are made between frames long before they are shown, instead of
 // in the frame that changes screen. (On the desktop they would only sit in
-// memory: a worker makes each one in a blink when its screen asks.)
+// memory: each is made in a blink when its screen asks.)
 constexpr int GEAR_SIZE = 200;
 constexpr int GEAR_CELLS = 5;
 
@@ -86,12 +86,20 @@ void AddLaterScreensPictures(std::vector<TImageLoad>& loads) {
 }
 #endif
 
-// The pictures of start-up in the order they are needed: the splash's, the
-// title's, then those every screen draws from (and, in a browser, the later
-// screens' own).
+TImageLoad TitlePicture() {
+    return {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS};
+}
+
+// The pictures of start-up in the order they are needed: the splash's, then
+// those every screen draws from (and, in a browser, the title's and the later
+// screens' own). On the desktop the title's picture is made once the first
+// frame is up: the splash gives it seconds, and the first frame need not
+// wait for the core it would take.
 std::vector<TImageLoad> StartUpPictures() {
-    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
-                                  {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+#ifdef __EMSCRIPTEN__
+    loads.push_back(TitlePicture());
+#endif
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
@@ -133,7 +141,9 @@ int StartUp() {
     game->InitFixedRateLogic(LOGIC_STEPS_PER_SECOND);
     game->useRemainderDelta = 1;
     game->music = 1;
-    // The pictures decode on workers while the display opens.
+    // On the desktop the pictures decode on workers while the display opens;
+    // in a browser they are made as they are loaded, and the later screens'
+    // between frames.
     PreloadImages(StartUpPictures());
     renderer->SetFullScreen(1);
     return 0;
@@ -145,6 +155,13 @@ int LoadData() {
         LoadShared(image);
     }
     return 0;
+}
+
+void AfterFirstFrame() {
+#ifndef __EMSCRIPTEN__
+    // Start-up's batch is all taken by now.
+    PreloadImages({TitlePicture()});
+#endif
 }
 
 bool QuitChordPressed() {
@@ -209,9 +226,12 @@ int RunMainLoop() {
     RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); },
                           FilesThePassMayNeed);
 #endif
-    while (!QuitChordPressed()) {
+    for (bool first = true; !QuitChordPressed(); first = false) {
         if (!MainLoopPass()) {
             break;
+        }
+        if (first) {
+            AfterFirstFrame();
         }
     }
     return 0;
