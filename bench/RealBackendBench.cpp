@@ -100,6 +100,7 @@ StartUpFigures MeasureStartUp() {
     game->AddScreenToStack(TIntroScreen::Create());
     MainLoopPass();
     figures.firstFrameMs = MsSince(start);
+    AfterFirstFrame();
     for (int pass = 0; pass < MOST_SPLASH_PASSES && OnScreen("Intro"); ++pass) {
         const auto passStart = Clock::now();
         MainLoopPass();

@@ -1,7 +1,8 @@
-# The browser build (Emscripten): the game as brindlewick.js and brindlewick.wasm with its
-# data packed into brindlewick.data, beside the page, in BRINDLEWICK_WEB_OUTPUT.
-# scripts/web.sh builds the C libraries into BRINDLEWICK_WEB_DEPS and generates the data
-# natively into BRINDLEWICK_WEB_DATA.
+# The browser build (Emscripten): the page, and in data/ the game's script and program
+# (brindlewick.js and brindlewick.wasm) and every file of Data/, each gzipped where that
+# helps and in parts of at most 512 KiB, listed in files.js in the order the game needs them (cmake/WebData.py); all of
+# it in BRINDLEWICK_WEB_OUTPUT. scripts/web.sh builds the C libraries into
+# BRINDLEWICK_WEB_DEPS and generates the data natively into BRINDLEWICK_WEB_DATA.
 
 set(BRINDLEWICK_WEB_DEPS "" CACHE PATH "Where the libraries built for WebAssembly are installed")
 set(BRINDLEWICK_WEB_DATA "" CACHE PATH "The Data/ folder to pack")
@@ -9,6 +10,54 @@ set(BRINDLEWICK_WEB_OUTPUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page 
 if(NOT BRINDLEWICK_WEB_DEPS OR NOT BRINDLEWICK_WEB_DATA)
     message(FATAL_ERROR "The web build is made by scripts/web.sh")
 endif()
+# The generator draws the page's install icons beside Data/, in web-icons/.
+get_filename_component(generated_data_parent ${BRINDLEWICK_WEB_DATA} DIRECTORY)
+set(BRINDLEWICK_WEB_ICONS "${generated_data_parent}/web-icons" CACHE PATH
+    "The page's icons (icon-192.png, icon-512.png), as the data generator draws them")
+foreach(size 192 512)
+    if(NOT EXISTS ${BRINDLEWICK_WEB_ICONS}/icon-${size}.png)
+        message(FATAL_ERROR "No icon-${size}.png in ${BRINDLEWICK_WEB_ICONS}: the data generator "
+                            "writes the page's icons to web-icons/ beside Data/; name their folder "
+                            "with -DBRINDLEWICK_WEB_ICONS=")
+    endif()
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The built-in font with only the characters the game rasterises (space to tilde, and
+# no-break space to y with diaeresis), every glyph and hint of them as they are: the
+# same letters from an eighth of the bytes, which a phone downloads with the program.
+set(BRINDLEWICK_BUILTIN_FONT ${CMAKE_BINARY_DIR}/generated/BuiltinFont.ttf)
+find_program(BRINDLEWICK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+execute_process(COMMAND ${BRINDLEWICK_SYSTEM_PYTHON} -c "import fontTools"
+                RESULT_VARIABLE font_tools_missing OUTPUT_QUIET ERROR_QUIET)
+if(font_tools_missing)
+    message(FATAL_ERROR "The web build needs Debian's python3-fonttools (scripts/setup-web.sh)")
+endif()
+add_custom_command(
+    OUTPUT ${BRINDLEWICK_BUILTIN_FONT}
+    COMMAND ${BRINDLEWICK_SYSTEM_PYTHON} -m fontTools.subset
+            /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+            --unicodes=U+0020-007E,U+00A0-00FF --drop-tables= --hinting --notdef-outline
+            --no-recalc-bounds --output-file=${BRINDLEWICK_BUILTIN_FONT}
+    DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+    COMMENT "Cutting the built-in font down to the characters it draws"
+    VERBATIM)
+
+# What start-up and the splash load, before the game starts: the font, the pictures every
+# screen shares, the window's icon, and the splash's picture and jingle.
+set(BRINDLEWICK_WEB_START_FILES
+    Fonts/verabd.ttf Icons/brindlewick.png
+    Images/logo.png Images/player.png Images/playerwhite.png Images/background.png
+    Images/pickup.png Images/bullet1.png Images/bullet2.png Images/Alien1.png
+    Images/Alien1White.png Images/Alien2.png Images/Alien2White.png Images/AlienBullet.png
+    Images/AlienBullet2.png Images/turret.png Images/TurretWhite.png Images/win.png
+    Images/explosion.png Images/particlering.png Images/particlering2.png
+    Images/particle1.png Images/particle2.png
+    tarnhollow.png Sound/splashsound.wav)
+# The title screen's, while the splash plays.
+set(BRINDLEWICK_WEB_TITLE_FILES Images/title.png Sound/select.wav Sound/logo.ogg Music/title.ogg)
+# Then, while the title shows, a level's music and sounds first; the other screens' after.
+set(BRINDLEWICK_WEB_REST_FIRST Music/game.ogg Sound/start.wav Sound/fire.wav Sound/hit.wav)
 
 # The libraries' own pkg-config files, not the machine's.
 set(ENV{PKG_CONFIG_LIBDIR} "${BRINDLEWICK_WEB_DEPS}/lib/pkgconfig:${BRINDLEWICK_WEB_DEPS}/share/pkgconfig")
@@ -33,28 +82,31 @@ target_link_options(brindlewick_web_libs INTERFACE -lopenal)
 
 # Links the game as the page's program and lays the page out beside it.
 function(brindlewick_web_page target)
+    # Linked beside the build; the page gets the program gzipped, in parts, from data/.
+    set(program_dir ${CMAKE_BINARY_DIR}/web-program)
     set_target_properties(${target} PROPERTIES
         SUFFIX ".js"
-        RUNTIME_OUTPUT_DIRECTORY ${BRINDLEWICK_WEB_OUTPUT})
+        RUNTIME_OUTPUT_DIRECTORY ${program_dir})
     target_link_options(${target} PRIVATE
         # WebGL 2 only: the renderer needs OpenGL ES 3.
         -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
         # The page starts the game once the player has pressed something, so sound may play.
         -sINVOKE_RUN=0
-        # callMain starts the game; ccall carries the touch buttons' keys in.
-        -sEXPORTED_RUNTIME_METHODS=callMain,ccall
-        -sENVIRONMENT=web
-        "--preload-file=${BRINDLEWICK_WEB_DATA}@/Data")
-    # The page, its install manifest, and the icons the data generator drew beside Data/.
-    get_filename_component(generated ${BRINDLEWICK_WEB_DATA} DIRECTORY)
+        # callMain starts the game; ccall carries the touch buttons' keys in; the page
+        # writes the data into FS as it arrives.
+        -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+        -sFORCE_FILESYSTEM=1
+        -sENVIRONMENT=web)
+    # The page, its install manifest, and the icons the data generator drew.
     set(page_files)
     foreach(file index.html page.css page.js manifest.webmanifest)
         list(APPEND page_files ${CMAKE_SOURCE_DIR}/web/${file})
     endforeach()
     foreach(size 192 512)
-        list(APPEND page_files ${generated}/web-icons/icon-${size}.png)
+        list(APPEND page_files ${BRINDLEWICK_WEB_ICONS}/icon-${size}.png)
     endforeach()
+
     set(copied)
     foreach(source IN LISTS page_files)
         get_filename_component(file ${source} NAME)
@@ -65,6 +117,21 @@ function(brindlewick_web_page target)
         list(APPEND copied ${BRINDLEWICK_WEB_OUTPUT}/${file})
     endforeach()
     add_custom_target(${target}_page ALL DEPENDS ${copied})
+    add_dependencies(${target}_page ${target})
+    # The program and the data, in the order the game needs them, and files.js listing them.
+    file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${BRINDLEWICK_WEB_DATA}/*)
+    set(listed ${BRINDLEWICK_WEB_OUTPUT}/files.js)
+    add_custom_command(
+        OUTPUT ${listed}
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/WebData.py
+                ${BRINDLEWICK_WEB_DATA} ${program_dir} ${BRINDLEWICK_WEB_OUTPUT}
+                --start ${BRINDLEWICK_WEB_START_FILES}
+                --title ${BRINDLEWICK_WEB_TITLE_FILES}
+                --rest-first ${BRINDLEWICK_WEB_REST_FIRST}
+        COMMAND ${CMAKE_COMMAND} -E touch ${listed}
+        DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/WebData.py ${target}
+        VERBATIM)
+    add_custom_target(${target}_data ALL DEPENDS ${listed})
     # The service worker's list of every file above and the program's, by content: run
     # each build, it rewrites sw.js only when a file changed.
     add_custom_target(${target}_offline ALL
@@ -72,10 +139,7 @@ function(brindlewick_web_page target)
                 -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in
                 -P ${CMAKE_SOURCE_DIR}/cmake/WebOfflineList.cmake
         VERBATIM)
-    add_dependencies(${target}_offline ${target} ${target}_page)
-    # The data is packed when the program links: link again when it changes.
-    file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${BRINDLEWICK_WEB_DATA}/*)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files})
+    add_dependencies(${target}_offline ${target} ${target}_page ${target}_data)
 endfunction()
 
 # Programs that time the web build in a browser (bench/web/run.sh): the crowded frame

@@ -1,4 +1,4 @@
-# Writes DIR/sw.js from TEMPLATE (web/sw.js.in): every other file of DIR with the SHA-256
+# Writes DIR/sw.js from TEMPLATE (web/sw.js.in): every other file under DIR with the SHA-256
 # of its bytes, and a version named after that whole list. sw.js is written only when
 # it changes, so an unchanged page keeps its offline copy.
 #   cmake -DDIR=build/web -DTEMPLATE=web/sw.js.in -P WebOfflineList.cmake
@@ -6,7 +6,8 @@ if(NOT DIR OR NOT TEMPLATE)
     message(FATAL_ERROR "usage: cmake -DDIR=<page folder> -DTEMPLATE=<sw.js.in> -P WebOfflineList.cmake")
 endif()
 
-file(GLOB names LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")
+# Every file of the page, those in its data/ folder too.
+file(GLOB_RECURSE names LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")
 list(REMOVE_ITEM names sw.js)
 list(SORT names)
 set(FILES "")

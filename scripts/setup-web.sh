@@ -10,11 +10,14 @@ PACKAGES=(
     emscripten emscripten-doc
     # apt-get source unpacks Debian's source packages with these
     dpkg-dev
-    # the browser tests: two real browsers, each engine's own, and the Node that drives them;
-    # Firefox plays in a window of its own on Xvfb (setup.sh installs it)
-    chromium firefox-esr nodejs npm
+    # the browser tests: three real browsers, each engine's own, and the Node that drives them;
+    # Firefox and WebKit (Safari's engine: WebKitGTK's MiniBrowser, under its WebDriver)
+    # play in a window of their own on Xvfb (setup.sh installs it)
+    chromium firefox-esr webkit2gtk-driver nodejs npm
     # the game's data is generated natively, as for the desktop
     ttf-bitstream-vera fonts-dejavu-core
+    # the program's built-in font is cut down to the characters it draws
+    python3-fonttools
 )
 
 SUDO=""

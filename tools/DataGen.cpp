@@ -4,6 +4,7 @@
 #include "Effects.h"
 #include "Icons.h"
 #include "Music.h"
+#include "Palette.h"
 #include "Review.h"
 
 #include <functional>
@@ -103,8 +104,11 @@ void generateData(const fs::path& outDir) {
     for (Picture& p : makeSprites()) {
         pictures.push_back(std::move(p));
     }
-    for (const Picture& p : pictures) {
-        writePng(data / p.file, p.image);
+    // Every picture in at most 256 colours: it looks the same and weighs a fraction.
+    for (Picture& p : pictures) {
+        const IndexedImage indexed = toPalette(p.image);
+        writeIndexedPng(data / p.file, indexed);
+        p.image = indexed.toImage();
     }
 
     std::vector<SoundRow> rows;

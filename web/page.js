@@ -109,7 +109,10 @@
         running = true;
         start.hidden = true;
         canvas.focus();
+        performance.mark('brindlewick-main');
         Module.callMain([]);
+        // The game is running: the title's files and the rest come now.
+        fetchMore();
     }
 
     function want(event) {
@@ -328,45 +331,328 @@
 
     // A copy of every file of the page, kept by sw.js. A newer copy the worker has made
     // takes over only once each open page says it has all the files it needs, so no
-    // page ever loads some files of one version and some of another.
+    // page ever loads some files of one version and some of another. A page says so to
+    // the newer copy however it finds it: being made as it looks (another tab may have
+    // started it), made already and waiting, or started later.
     function keepOfflineCopy() {
         if (!('serviceWorker' in navigator)) {
             return;
         }
-        const ready = (worker) => worker && worker.postMessage('loaded');
         navigator.serviceWorker.register('sw.js').then((registration) => {
-            ready(registration.waiting);
-            registration.addEventListener('updatefound', () => {
-                const worker = registration.installing;
-                worker.addEventListener('statechange', () => worker.state === 'installed' && ready(worker));
-            });
-        }).catch((error) => {
-            console.warn(`The copy for playing offline is not made or up to date: ${error.message}`);
-        });
+            if (!registration.installing && !registration.waiting && !registration.active) {
+                offlineCopyFailed('none was made');
+            }
+            watchOfflineCopy(registration.installing || registration.waiting);
+            registration.addEventListener('updatefound', () => watchOfflineCopy(registration.installing));
+        }).catch((error) => offlineCopyFailed(error.message));
     }
+
+    function watchOfflineCopy(worker) {
+        if (!worker) {
+            return;
+        }
+        let made = false;
+        const look = () => {
+            if (worker.state === 'installed') {
+                made = true;
+                worker.postMessage('loaded');
+            } else if (worker.state === 'redundant' && !made) {
+                offlineCopyFailed('a file could not be copied');
+            }
+        };
+        worker.addEventListener('statechange', look);
+        look();
+    }
+
+    // Told once, in a corner, and gone again by itself: the game plays on as it was.
+    function offlineCopyFailed(why) {
+        console.warn(`The copy for playing offline is not made or up to date: ${why}`);
+        if (document.getElementById('offline-note')) {
+            return;
+        }
+        const note = document.createElement('p');
+        note.id = 'offline-note';
+        note.setAttribute('role', 'status');
+        note.textContent = 'This game will not play offline: its files could not be saved.';
+        document.body.appendChild(note);
+    }
+
+    // --- Bringing the game's files in ------------------------------------------------------
+
+    // files.js lists the program and the data by stage, in the order the game needs them:
+    // what start-up and the splash load, then the title's, then the rest. The game starts
+    // once the first stage is here; the others arrive while it plays, and a screen whose
+    // files are late waits for them with the progress showing (Module.filesHere). Each
+    // file is used only whole: every part arrived, unpacked and the size it should be.
+    const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
+    const FETCHES_AT_ONCE = 6;
+    const loading = document.getElementById('loading');
+    const loadingFill = document.getElementById('loading-fill');
+    const loadingStatus = document.getElementById('loading-status');
+    const connectionLost = document.getElementById('connection-lost');
+
+    // Paths as the game opens them: relative to the root folder, any case.
+    const pathKey = (path) => path.replace(/^\.?\//, '').toLowerCase();
+    const files = [];
+    stages.forEach((stage, order) => {
+        for (const file of stage.files) {
+            files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false}));
+        }
+    });
+    const byPath = new Map(files.filter((file) => file.path).map((file) => [pathKey(file.path), file]));
+    let runtimeReady = false;
+    let program = null;
+    let programWanted = null;
+    let fetching = 0;
+    let lost = false;
+    // The stage the page is showing progress for: the first until the game starts, then
+    // the one a waiting screen needs.
+    let shownStage = 0;
+
+    function stageHere(order) {
+        return files.every((file) => file.stage > order || file.here);
+    }
+
+    function showProgress() {
+        let received = 0;
+        let total = 0;
+        for (const file of files) {
+            if (file.stage <= shownStage) {
+                received += file.here ? file.sent : file.received;
+                total += file.sent;
+            }
+        }
+        const share = total > 0 ? Math.min(received / total, 1) : 1;
+        // The start overlay's until the game can start; the waiting screen's after.
+        const bars = loaded ? [[loadingFill, loadingStatus]] : [[progressFill, status]];
+        for (const [fill, text] of bars) {
+            fill.style.width = (100 * share).toFixed(1) + '%';
+            text.textContent = 'Loading ' + Math.round(100 * share) + '%';
+        }
+    }
+
+    async function fetchPart(file, part) {
+        const response = await fetch(part);
+        if (!response.ok || !response.body) {
+            throw new Error(`${part}: ${response.status}`);
+        }
+        const reader = response.body.getReader();
+        const chunks = [];
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done) {
+                return chunks;
+            }
+            chunks.push(value);
+            file.received += value.length;
+            showProgress();
+        }
+    }
+
+    async function unpack(chunks, gzipped) {
+        const blob = new Blob(chunks);
+        if (!gzipped) {
+            return new Uint8Array(await blob.arrayBuffer());
+        }
+        const stream = blob.stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Uint8Array(await new Response(stream).arrayBuffer());
+    }
+
+    // A sound's samples come as what each differs from the two before it in its channel
+    // (they pack far smaller so): each is made again from its guess, as the build guessed.
+    function restoreSamples(bytes, {offset, count, channels}) {
+        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const at = (k) => view.getInt16(offset + 2 * k, true);
+        for (let k = channels; k < count; ++k) {
+            const guess = k < 2 * channels ? at(k - channels) : 2 * at(k - channels) - at(k - 2 * channels);
+            view.setInt16(offset + 2 * k, (at(k) + guess) << 16 >> 16, true);
+        }
+    }
+
+    async function sameBytes(bytes, sha256) {
+        if (!sha256 || !window.crypto || !crypto.subtle) {
+            return true; // a page not served securely has no digest to check with
+        }
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('') === sha256;
+    }
+
+    async function bringIn(file) {
+        file.received = 0;
+        const chunks = [];
+        for (const part of file.parts) {
+            chunks.push(...await fetchPart(file, part));
+        }
+        const bytes = await unpack(chunks, file.gzip);
+        if (bytes.length !== file.size) {
+            throw new Error(`${file.parts[0]} came ${bytes.length} bytes long, not ${file.size}`);
+        }
+        if (file.samples) {
+            restoreSamples(bytes, file.samples);
+        }
+        if (!await sameBytes(bytes, file.sha256)) {
+            throw new Error(`${file.parts[0]} is not the file this version lists`);
+        }
+        return bytes;
+    }
+
+    function writeFile(file) {
+        const path = '/' + file.path;
+        Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        Module.FS.writeFile(path, file.bytes);
+        file.bytes = null;
+        file.here = true;
+    }
+
+    // A file that has arrived goes into the game's file system, or waits for it.
+    function arrived(file, bytes) {
+        if (file.script) {
+            // The game's script runs from the bytes that came, once, as if linked from the page.
+            const script = document.createElement('script');
+            script.src = URL.createObjectURL(new Blob([bytes], {type: 'text/javascript'}));
+            document.body.appendChild(script);
+            file.here = true;
+        } else if (file.program) {
+            file.here = true;
+            program = bytes;
+            if (programWanted) {
+                programWanted(bytes);
+            }
+        } else {
+            file.bytes = bytes;
+            if (runtimeReady) {
+                writeFile(file);
+            }
+        }
+        showProgress();
+        stageArrived();
+    }
+
+    // How far the page may fetch ahead: one stage at a time, so nothing of a later one
+    // shares the line with the files the game needs next. The second waits until the game
+    // can start (and, when it starts at once, has made its start-up).
+    function stagesWanted() {
+        if (!loaded) {
+            return 1;
+        }
+        const next = files.find((file) => !file.here);
+        return next ? next.stage + 1 : stages.length;
+    }
+
+    // A few files at a time, always the first ones the game needs that are not on their way.
+    function fetchMore() {
+        while (!lost && fetching < FETCHES_AT_ONCE) {
+            const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
+                                                   !candidate.fetching && candidate.stage < stagesWanted());
+            if (!file) {
+                return;
+            }
+            file.fetching = true;
+            fetching += 1;
+            bringIn(file).then((bytes) => {
+                file.fetching = false;
+                fetching -= 1;
+                arrived(file, bytes);
+                fetchMore();
+            }, (error) => {
+                file.fetching = false;
+                fetching -= 1;
+                // Nothing of it is kept: it comes again, from its first byte, on a retry.
+                file.received = 0;
+                showProgress();
+                loseConnection(error);
+            });
+        }
+    }
+
+    // The network went away mid-way: the page says so and offers to try again. What has
+    // arrived stays; the game, if it is playing, waits for what it needs as before.
+    function loseConnection(error) {
+        console.warn(`Loading stopped: ${error.message}`);
+        if (lost) {
+            return;
+        }
+        lost = true;
+        connectionLost.hidden = false;
+    }
+
+    document.getElementById('try-again').addEventListener('click', () => {
+        lost = false;
+        connectionLost.hidden = true;
+        fetchMore();
+    });
+
+    // Called as each file arrives: the game may start, a waiting screen go on, and once
+    // every file is here the offline copy be made.
+    function stageArrived() {
+        if (!loaded && runtimeReady && stageHere(0)) {
+            performance.mark('brindlewick-start-files');
+            loaded = true;
+            status.textContent = 'Ready';
+            progressFill.style.width = '100%';
+            run();
+            fetchMore();
+        }
+        if (runtimeReady && stageHere(stages.length - 1) && !offlineCopyAsked) {
+            offlineCopyAsked = true;
+            // Every file is in: the offline copy can be made (and a newer one take over).
+            keepOfflineCopy();
+        }
+    }
+    let offlineCopyAsked = false;
+
+    function runtimeInitialized() {
+        performance.mark('brindlewick-runtime');
+        runtimeReady = true;
+        for (const file of files) {
+            if (file.bytes) {
+                writeFile(file);
+            }
+        }
+        prompt.hidden = false;
+        stageArrived();
+    }
+
+    // The game's program, from the first stage, compiled once it is whole.
+    function instantiateProgram(imports, receive) {
+        const compiled = (bytes) => WebAssembly.instantiate(bytes, imports)
+            .then((made) => receive(made.instance, made.module))
+            .catch((error) => showMessage('The game cannot run in this browser: ' + error.message));
+        if (program) {
+            compiled(program);
+        } else {
+            programWanted = compiled;
+        }
+        return {};
+    }
+
+    const STAGE_NAMES = {title: 1, all: stages.length - 1};
+
+    fetchMore();
 
     window.Module = {
         canvas: canvas,
+        instantiateWasm: instantiateProgram,
+        // Asked by the game before each frame: whether the files a screen may go on to
+        // are here ('title': the title's, 'all': every one).
+        filesHere: (name) => stageHere(name in STAGE_NAMES ? STAGE_NAMES[name] : stages.length - 1),
+        // Asked before making a picture ahead of its screen: whether it is still coming.
+        fileComing: (path) => {
+            const file = byPath.get(pathKey(path));
+            return Boolean(file && !file.here);
+        },
+        onWaitForFiles: (waiting) => {
+            if (waiting) {
+                const name = files.find((file) => !file.here);
+                shownStage = name ? name.stage : shownStage;
+                showProgress();
+            }
+            loading.hidden = !waiting;
+        },
         print: (text) => console.log(text),
         // The game's own notices; a fatal one also comes on the page.
         printErr: (text) => console.warn(text),
-        setStatus: (text) => {
-            const part = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-            if (part) {
-                const share = Number(part[1]) / Number(part[2]);
-                progressFill.style.width = (100 * share).toFixed(1) + '%';
-                status.textContent = 'Loading ' + Math.round(100 * share) + '%';
-            }
-        },
-        onRuntimeInitialized: () => {
-            loaded = true;
-            progressFill.style.width = '100%';
-            status.textContent = 'Ready';
-            prompt.hidden = false;
-            // Every file is in: the offline copy can be made (and a newer one take over).
-            keepOfflineCopy();
-            run();
-        },
+        onRuntimeInitialized: runtimeInitialized,
         onGameMessage: (text) => showMessage(text),
         onGameEnd: (exitStatus) => {
             gameOver();

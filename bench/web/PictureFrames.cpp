@@ -1,14 +1,16 @@
-// How long making pictures holds up a frame in the browser, the old way against the
-// new, in one run: the game starts as on the page (its first load step starts the
-// batch of the pictures after the splash, the later screens' with it, made in
-// slices), and the preloader is given a slice a
-// frame as the page gives it, each call timed, until the batch is made; then every
-// picture of Data/ is made whole, as a frame used to make one when asked; then the
-// full-screen pictures' textures are made, as at a screen change, each timed alone
-// and again until the browser's GL has carried it out. The longest single step of the
-// largest pictures shows how finely a slice can end; the font and the title's jingle,
-// made whole in a frame too, are timed for comparison. Figures go to the console as
-// "<name> <value>", one a line.
+// How long making pictures holds up the page, as the game makes them now, in one
+// run. The game starts as on the page: start-up starts the batch of its pictures
+// (made on the game thread, there being no workers), then LoadData makes the
+// font and the shared pictures whole before the first frame, timed as one; the
+// splash's picture is made whole as the splash is made, timed alone; what is
+// left of the batch (the title's picture and the later screens') is given a
+// slice a frame as the page gives it, each call timed, until it is made. Then
+// the steps of the largest pictures are timed one by one (what a slice cannot
+// split), every picture of Data/ is made whole as a screen that asks for one
+// makes it, and the full-screen pictures' textures are made, as at a screen
+// change, each timed alone and again until the browser's GL has carried it out.
+// The font and the title's jingle, made whole in a frame too, are timed for
+// comparison. Figures go to the console as "<name> <value>", one a line.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "platform/media/TImageMaker.h"
 #include "platform/media/TImagePreloader.h"
 #include "platform/video/TSdlBackend.h"
+#include "screens/TIntroScreen.h"
 
 namespace {
 // As the page gives it each animation frame.
@@ -34,6 +37,16 @@ constexpr std::chrono::milliseconds SLICE{5};
 
 void Figure(const char* name, double value) {
     std::printf("%s %.3f\n", name, value);
+}
+
+// What the game does before its first frame, and as the splash is made.
+void TimeFirstFrameLoads() {
+    double start = emscripten_get_now();
+    LoadData();
+    Figure("load_data_ms", emscripten_get_now() - start);
+    start = emscripten_get_now();
+    const auto splash = LoadImage(TIntroScreen::PicturePath(), -1);
+    Figure("splash_picture_ms", emscripten_get_now() - start);
 }
 
 void TimeSlices() {
@@ -122,6 +135,7 @@ int main() {
     // Start-up starts the batch of the pictures of start-up.
     StartUp();
     GrabPixmap(0, 0, 1, 1);
+    TimeFirstFrameLoads();
     TimeSlices();
     TimeSteps();
     TimeWholePictures();

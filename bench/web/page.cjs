@@ -11,6 +11,14 @@
 // Speed comes as min/median/max over the rounds and as ratios within each round
 // (Firefox and the slowed Chromium against Chromium), since the machine is shared.
 //
+// With NETWORK=1, a phone's first visit instead: Chromium with its CPU slowed four times
+// on Chromium's own network presets, Fast 4G (9 Mbps, 60 ms) and Slow 4G (1.6 Mbps,
+// 150 ms), a fresh profile each round, the start overlay clicked at once. Each gives the
+// bytes received before the game is running (its first frame: the splash shows and takes
+// keys), the first contentful paint (the page's own loading picture), the game running,
+// the title, and, once per round, the largest file the server sent, the whole first visit
+// (until the offline copy is made) and a later visit.
+//
 // Usage: node page.cjs WEB_DIR MODULES_DIR WORK_DIR [ROUNDS]; Firefox needs $DISPLAY
 // (page.sh gives it an Xvfb).
 'use strict';
@@ -136,6 +144,146 @@ async function measure(engine, round, root) {
     }
 }
 
+// Chromium's own presets (bits a second, round trip), the upload as the presets have it.
+const NETWORKS = [
+    {name: 'fast-4g', down: 9e6, up: 1.5e6, latency: 60},
+    {name: 'slow-4g', down: 1.6e6, up: 0.75e6, latency: 150},
+];
+
+// The moment of the game's first frame, on the page's clock, told to the bench at once;
+// and how long the game waited for files after it (a page that brings them in as it plays).
+function recordFirstFrame() {
+    window.waitedMs = 0;
+    document.addEventListener('DOMContentLoaded', () => {
+        const shown = window.Module.onWaitForFiles;
+        let since = null;
+        window.Module.onWaitForFiles = (waiting) => {
+            if (waiting) {
+                since = performance.now();
+            } else if (since !== null) {
+                window.waitedMs += performance.now() - since;
+                since = null;
+            }
+            if (shown) {
+                shown(waiting);
+            }
+        };
+        window.Module.onFramePass = () => {
+            if (window.firstFrameMs === undefined) {
+                window.firstFrameMs = performance.now();
+                window.brindlewickRunning();
+            }
+        };
+    });
+}
+
+async function measureNetwork(network, round, root) {
+    const profile = path.join(workDir, `profile-${network.name}-${round}`);
+    fs.mkdirSync(profile, {recursive: true});
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    let browser = null;
+    try {
+        browser = await browsers.launch(modulesDir, profile, {protocolTimeout: 300000});
+        const page = await browser.newPage();
+        await page.setViewport({width: 1024, height: 900, deviceScaleFactor: 1});
+        const client = await page.createCDPSession();
+        await client.send('Emulation.setCPUThrottlingRate', {rate: 4});
+        await client.send('Network.enable');
+        await client.send('Network.emulateNetworkConditions', {
+            offline: false, latency: network.latency,
+            downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
+        });
+        // Bytes off the network by request (a read from the browser's cache counts none):
+        // what has come of each so far, and each finished one's whole.
+        const coming = new Map();
+        const finished = new Map();
+        client.on('Network.dataReceived', (event) => {
+            coming.set(event.requestId, (coming.get(event.requestId) || 0) + event.encodedDataLength);
+        });
+        client.on('Network.loadingFinished', (event) => {
+            finished.set(event.requestId, Math.max(event.encodedDataLength, coming.get(event.requestId) || 0));
+        });
+        const received = () => {
+            let sum = 0;
+            for (const [id, bytes] of coming) {
+                sum += finished.has(id) ? 0 : bytes;
+            }
+            for (const bytes of finished.values()) {
+                sum += bytes;
+            }
+            return sum;
+        };
+        let beforeRunning = null;
+        await page.exposeFunction('brindlewickRunning', () => {
+            beforeRunning = received();
+        });
+        await page.evaluateOnNewDocument(recordFirstFrame);
+        await page.goto(url, {waitUntil: 'domcontentloaded'});
+        await page.click('#start');
+        await session.waitFor(page, 'the game running', () => window.firstFrameMs !== undefined);
+        await session.expect(page, `title-${network.name}`, titleShown, 'the title');
+        const titleMs = await page.evaluate(() => performance.now());
+        const figures = await page.evaluate(() => ({
+            fcpMs: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+            runningMs: window.firstFrameMs,
+            waitedMs: Math.round(window.waitedMs),
+            // Where the page marks them: the program ready, start-up's files in, the game started.
+            marks: Object.fromEntries(performance.getEntriesByType('mark')
+                .filter((mark) => mark.name.startsWith('brindlewick-'))
+                .map((mark) => [mark.name.slice('brindlewick-'.length), Math.round(mark.startTime)])),
+        }));
+        figures.titleMs = titleMs;
+        figures.bytesBeforeRunning = beforeRunning;
+        await session.waitFor(page, 'the offline copy', async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration.active && registration.active.state === 'activated';
+        });
+        const first = server.sent.splice(0).filter((answer) => answer.status === 200);
+        figures.largestFile = Math.max(...first.map((answer) => answer.bytes));
+        figures.firstVisit = first.reduce((sum, answer) => sum + answer.bytes, 0);
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await session.waitFor(page, 'the game running again', () => window.firstFrameMs !== undefined);
+        figures.laterVisit = transfer(server.sent.splice(0), root).raw;
+        return figures;
+    } finally {
+        if (browser) {
+            await browsers.close(browser);
+        }
+        await browsers.stopServing(server);
+    }
+}
+
+async function mainNetwork() {
+    fs.rmSync(workDir, {recursive: true, force: true});
+    fs.mkdirSync(workDir, {recursive: true});
+    const root = path.resolve(webDir);
+    const rounds = [];
+    for (let round = 1; round <= ROUNDS; ++round) {
+        const figures = {};
+        for (const network of NETWORKS) {
+            figures[network.name] = await measureNetwork(network, round, root);
+            console.log(`round ${round} ${network.name}: ${JSON.stringify(figures[network.name])}`);
+        }
+        rounds.push(figures);
+    }
+    const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+    for (const network of NETWORKS) {
+        const mine = rounds.map((round) => round[network.name]);
+        const seconds = (key) => spread(mine.map((f) => f[key] / 1000), 2);
+        console.log(`${network.name}, CPU 4x: first contentful paint s ${seconds('fcpMs')}; ` +
+                    `game running s ${seconds('runningMs')}; title s ${seconds('titleMs')}; ` +
+                    `title after running s ${spread(mine.map((f) => (f.titleMs - f.runningMs) / 1000), 2)} ` +
+                    `(of which the game waited for files s ${spread(mine.map((f) => f.waitedMs / 1000), 2)}); ` +
+                    `MB received before running ${spread(mine.map((f) => f.bytesBeforeRunning / 1e6), 2)}`);
+    }
+    const all = rounds.flatMap((round) => Object.values(round));
+    console.log(`largest file ${mb(Math.max(...all.map((f) => f.largestFile)))}; ` +
+                `whole first visit ${spread(all.map((f) => f.firstVisit / 1e6), 2)} MB; ` +
+                `later visit ${spread(all.map((f) => f.laterVisit), 0)} bytes`);
+}
+
 function spread(values, digits = 1) {
     const sorted = [...values].sort((a, b) => a - b);
     const show = (value) => value.toFixed(digits);
@@ -175,7 +323,7 @@ async function main() {
     }
 }
 
-main().catch((error) => {
+(process.env.NETWORK === '1' ? mainNetwork : main)().catch((error) => {
     console.error(`FAIL: ${error.message}`);
     process.exitCode = 1;
 });

@@ -3,6 +3,10 @@
 # frames per second in play and the longest frame, in Chromium, in Firefox (in a window
 # on an Xvfb started here and stopped whatever happens) and in Chromium with its CPU
 # slowed four times, over ROUNDS rounds (3 by default). Needs scripts/web.sh done.
+# NETWORK=1: a phone's first visit on Fast 4G and Slow 4G with the CPU slowed four times
+# instead (bytes before the game runs, first paint, the game running, the title, the
+# largest file, the whole first visit and a later one). WEB_DIR names another build of
+# the page to measure (build/web by default).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -19,6 +23,6 @@ source tests/e2e/game_session.sh
 
 bash tests/web/install.sh "$ROOT/build/web-bench/modules" >/dev/null
 start_x 1280x1024
-node bench/web/page.cjs build/web "$ROOT/build/web-bench/modules" "$WORK/run" "$ROUNDS" &
+node bench/web/page.cjs "${WEB_DIR:-build/web}" "$ROOT/build/web-bench/modules" "$WORK/run" "$ROUNDS" &
 own_pids+=("$!")
 wait "$!"

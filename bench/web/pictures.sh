@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# How long making pictures holds up a frame in the browser (PictureFrames.cpp): the
-# longest call of the sliced preloader against each picture made whole, as a frame
-# made one before, and the texture upload of a full-screen picture, in headless
-# Chromium, over RUNS page loads (3 by default). Needs scripts/web.sh done.
+# How long making pictures holds up the page in the browser (PictureFrames.cpp):
+# the loads before the first frame, the longest call of the sliced preloader for
+# the pictures made between frames, each picture made whole as a screen asks for
+# it, and the texture upload of a full-screen picture, in headless Chromium, over
+# RUNS page loads (3 by default). Needs scripts/web.sh done.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD

@@ -74,7 +74,7 @@ TImageLoad LoadOf(const SharedImage& image) {
 // The later screens' own pictures, loaded just as those screens load them: in a
 // browser they are made between frames long before they are shown, instead of
 // in the frame that changes screen. (On the desktop they would only sit in
-// memory: a worker makes each one in a blink when its screen asks.)
+// memory: each is made in a blink when its screen asks.)
 constexpr int GEAR_SIZE = 200;
 constexpr int GEAR_CELLS = 5;
 
@@ -86,12 +86,20 @@ void AddLaterScreensPictures(std::vector<TImageLoad>& loads) {
 }
 #endif
 
-// The pictures of start-up in the order they are needed: the splash's, the
-// title's, then those every screen draws from (and, in a browser, the later
-// screens' own).
+TImageLoad TitlePicture() {
+    return {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS};
+}
+
+// The pictures of start-up in the order they are needed: the splash's, then
+// those every screen draws from (and, in a browser, the title's and the later
+// screens' own). On the desktop the title's picture is made once the first
+// frame is up: the splash gives it seconds, and the first frame need not
+// wait for the core it would take.
 std::vector<TImageLoad> StartUpPictures() {
-    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS},
-                                  {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
+#ifdef __EMSCRIPTEN__
+    loads.push_back(TitlePicture());
+#endif
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
@@ -133,7 +141,9 @@ int StartUp() {
     game->InitFixedRateLogic(LOGIC_STEPS_PER_SECOND);
     game->useRemainderDelta = 1;
     game->music = 1;
-    // The pictures decode on workers while the display opens.
+    // On the desktop the pictures decode on workers while the display opens;
+    // in a browser they are made as they are loaded, and the later screens'
+    // between frames.
     PreloadImages(StartUpPictures());
     renderer->SetFullScreen(1);
     return 0;
@@ -145,6 +155,13 @@ int LoadData() {
         LoadShared(image);
     }
     return 0;
+}
+
+void AfterFirstFrame() {
+#ifndef __EMSCRIPTEN__
+    // Start-up's batch is all taken by now.
+    PreloadImages({TitlePicture()});
+#endif
 }
 
 bool QuitChordPressed() {
@@ -167,14 +184,54 @@ bool MainLoopPass() {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr int KEY_C = 67;
+// A pass runs at most this many logic steps: 20 whole ones and the fractional one.
+constexpr int MOST_STEPS_A_PASS = 21;
+constexpr int MOUSE_BUTTONS = 3;
+
+bool ClickWaiting() {
+    for (int button = 1; button <= MOUSE_BUTTONS; ++button) {
+        if (MouseHitsWaiting(button) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In a browser the page brings the data in while the game runs, in the order the screens
+// need it: the files of start-up and the splash before the game starts, the title's while
+// the splash plays, the rest while the title shows. A pass that may leave the screen for
+// one whose files are not here yet waits for them; every other pass goes on.
+const char* FilesThePassMayNeed() {
+    const auto& screen = game->currentScreen;
+    if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
+        const bool ending = intro->counter + MOST_STEPS_A_PASS >= intro->LENGTH;
+        const bool skipped =
+            KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(Key::ENTER) > 0 || ClickWaiting();
+        return ending || skipped ? "title" : nullptr;
+    }
+    if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
+        // Space starts a run, C opens the credits: both lead on to every other screen.
+        return KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
+    }
+    // Every other screen lies past the title's wait.
+    return "all";
+}
+#endif
+
 int RunMainLoop() {
 #ifdef __EMSCRIPTEN__
     // In a browser the page owns the loop: one pass per animation frame.
-    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); });
+    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); },
+                          FilesThePassMayNeed);
 #endif
-    while (!QuitChordPressed()) {
+    for (bool first = true; !QuitChordPressed(); first = false) {
         if (!MainLoopPass()) {
             break;
+        }
+        if (first) {
+            AfterFirstFrame();
         }
     }
     return 0;

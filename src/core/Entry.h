@@ -3,11 +3,15 @@
 // The program's spine: start-up, the main loop and the way out.
 
 // Creates the global objects, configures the game and opens the display full
-// screen, in start-up order. The pictures of start-up begin decoding on
-// workers just before the display opens, so loading overlaps it.
+// screen, in start-up order. On the desktop the pictures of start-up begin
+// decoding on workers just before the display opens, so loading overlaps it;
+// in a browser the game thread makes each as LoadData asks for it.
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();
+// Once the first frame is up: starts making what start-up leaves for later
+// (on the desktop, the title's picture, on a worker while the splash shows).
+void AfterFirstFrame();
 // Ctrl+X: an X that went down while a Ctrl key was held. Every pending X is
 // taken; an X pressed just before Ctrl is no chord.
 bool QuitChordPressed();

@@ -7,7 +7,6 @@
 #include "gameplay/TBullet.h"
 #include "gameplay/THazard.h"
 #include "gameplay/TPickup.h"
-#include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
 #include "platform/Graphics.h"
@@ -85,12 +84,13 @@ int TLevel::Logic() {
 
 void TLevel::CountDown() {
     // The clock stops while the ship is dying or celebrating.
-    if (player->successAnimCounter != 0 || player->deathAnimCounter != 0 || timeLeft <= 0.0f) {
+    TLevelShip& ship = ShipInPlay();
+    if (ship.Celebrating() || ship.Dying() || timeLeft <= 0.0f) {
         return;
     }
     timeLeft -= 1.0f * delta;
     if (timeLeft <= 0.0f) {
-        player->TimeUp();
+        ship.TimeUp();
         if (profile->lives > 0) {
             timeLeft = EXTRA_SECONDS * game->frameRate;
         }
@@ -111,7 +111,8 @@ int TLevel::ManageBullets() {
 }
 
 int TLevel::ManageAlienBullets() {
-    player->SetSmallHitBox();
+    TLevelShip& ship = ShipInPlay();
+    ship.SetSmallHitBox();
     for (const auto& object : *alienBulletList) {
         if (auto* bullet = AsPtr<TAlienBullet>(object)) {
             bullet->Move();
@@ -119,17 +120,17 @@ int TLevel::ManageAlienBullets() {
                 alienBulletList->Remove(object);
                 bullet->Explode();
             }
-            if (player->deathAnimCounter == 0) {
+            if (!ship.Dying()) {
                 bullet->Collision();
             }
         }
     }
-    player->ClearHitBox();
+    ship.ClearHitBox();
     return 0;
 }
 
 int TLevel::ManageHazards() {
-    if (player->successAnimCounter == 0 && Rnd(0.0, 100.0) <= alienChance * delta) {
+    if (!ShipInPlay().Celebrating() && Rnd(0.0, 100.0) <= alienChance * delta) {
         RandomizeHazard();
     }
     for (const auto& object : *hazardList) {

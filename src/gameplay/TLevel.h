@@ -5,6 +5,24 @@
 #include "base/TList.h"
 #include "platform/Sound.h"
 
+// What a level asks of the ship in play as it steps: whether it is blowing
+// up or celebrating, its time running out, and the small hit box its shots
+// are checked against. The level knows the ship only so; the player's ship
+// (TPlayer) builds on the level.
+class TLevelShip {
+public:
+    virtual ~TLevelShip() = default;
+    virtual bool Dying() const = 0;
+    virtual bool Celebrating() const = 0;
+    virtual int TimeUp() = 0;
+    // A box around the cockpit, used only against the aliens' shots.
+    virtual int SetSmallHitBox() = 0;
+    virtual void ClearHitBox() = 0;
+};
+
+// The ship in play: the player's.
+TLevelShip& ShipInPlay();
+
 // One level of play: the lists of live objects, the count-down timer, the
 // trickle of aliens from the sides and the merged sound effects of each step.
 class TLevel : public TObject {

@@ -211,6 +211,10 @@ int TPlayer::CollectPickup(const std::shared_ptr<TPickup>& pickup) {
     return 0;
 }
 
+TLevelShip& ShipInPlay() {
+    return *player;
+}
+
 int TPlayer::SetSmallHitBox() {
     SetHitBox(36, 23, 67, 36);
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameplay/TLevel.h"
 #include "platform/Sound.h"
 #include "sprites/TSprite.h"
 
@@ -8,7 +9,7 @@ class TPickup;
 // The player's ship: slides along its row, fires, launches turrets with
 // collected pickups, collects pickups, takes damage, and runs the sequences
 // that end a life or the level.
-class TPlayer : public TSprite {
+class TPlayer : public TSprite, public TLevelShip {
 public:
     static constexpr float STARTING_SPEED_MAX = 2.0f;
 
@@ -75,11 +76,14 @@ public:
     // Back in the centre of its row with full health.
     virtual int ResetVariablesOnDeath();
     // A box around the cockpit, used only against the aliens' shots.
-    virtual int SetSmallHitBox();
+    int SetSmallHitBox() override;
+    void ClearHitBox() override { TSprite::ClearHitBox(); }
+    bool Dying() const override { return deathAnimCounter != 0; }
+    bool Celebrating() const override { return successAnimCounter != 0; }
     virtual int SuccessAnimManage();
     virtual int SuccessAnimEnd();
     virtual int SuccessAnimStart();
-    virtual int TimeUp();
+    int TimeUp() override;
 
 private:
     void LoadSounds();

@@ -61,7 +61,7 @@ void End() {
 }
 
 #ifdef __EMSCRIPTEN__
-void RunEachAnimationFrame(bool (*pass)()) {
-    TWebPage::RunEachFrame(pass);
+void RunEachAnimationFrame(bool (*pass)(), const char* (*filesNeeded)()) {
+    TWebPage::RunEachFrame(pass, filesNeeded);
 }
 #endif

@@ -45,7 +45,6 @@ public:
     // Lets go of a cell's pixels when they can be made again; true when it did.
     bool ReleaseCell(int index);
     bool Holds(int index) const;
-    bool CanRemake() const { return source_ != nullptr; }
 
     // Bumped whenever the pixels change, so a display backend knows to upload again.
     unsigned version = 0;

@@ -43,6 +43,10 @@ TImagePtr LoadScreenPicture(const std::string& path) {
     return Kept(path, "", [&] { return LoadImage(path, DEFAULT_IMAGE_FLAGS); });
 }
 
+TImagePtr LoadPictureShownOnce(const std::string& path) {
+    return Reported(LoadImage(path, DEFAULT_IMAGE_FLAGS), path);
+}
+
 TImagePtr LoadScreenAnimation(const std::string& path, int cellWidth, int cellHeight, int count) {
     const std::string cut = '|' + std::to_string(cellWidth) + 'x' + std::to_string(cellHeight) +
                             'x' + std::to_string(count);

@@ -22,7 +22,7 @@ std::string TIntroScreen::PicturePath() {
 
 int TIntroScreen::Init() {
     game->clsColor = TColor::Create(0, 0, 0, 1.0f);
-    splash = LoadScreenPicture(PicturePath());
+    splash = LoadPictureShownOnce(PicturePath());
     introSound = game->LoadGameSound("splashsound.wav", 0);
     game->PlayGameSound(introSound, introChannel, 1.0f, 1.0f);
     return 0;

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "PngFixture.h"
 #include "platform/Images.h"
@@ -164,30 +173,33 @@ TEST(ImagePreload, InSlicesTheBatchIsMadeInOrderAStepAtATime) {
     TSlicedBatch batch;
     TImagePreloader preloader(TImagePreloader::TMode::SLICES);
     preloader.Start(batch.loads);
-    const size_t count = batch.loads.size();
-    std::vector<int> readyAfter(count, -1);
     // A deadline already past: each call still does one step, and only one.
-    int calls = 0;
-    for (; readyAfter.back() < 0 && calls < 100000; ++calls) {
-        for (size_t i = 0; i < count; ++i) {
-            const bool ready = preloader.Ready(batch.loads[i]);
-            if (ready && readyAfter[i] < 0) {
-                readyAfter[i] = calls;
-            }
-            EXPECT_TRUE(!ready || i == 0 || preloader.Ready(batch.loads[i - 1]))
-                << "load " << i << " made before the one ahead of it";
-        }
-        preloader.Work(TClock::now() - std::chrono::seconds(1));
+    const auto past = [] { return TClock::now() - std::chrono::seconds(1); };
+    ASSERT_TRUE(preloader.Work(past()));
+    // That step read the first file and no other: the rest are made from
+    // these files as they are now.
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("speckled.png"), 300, 250, BLUE));
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("sheet.png"), 100, 100, RED));
+    int calls = 1;
+    for (; preloader.Work(past()) && calls < 100000; ++calls) {
     }
-    ASSERT_GE(readyAfter.back(), 0) << "the batch never finished";
     EXPECT_FALSE(preloader.Work(TClock::now())) << "nothing left to make";
-    EXPECT_GT(readyAfter[0], 20) << "a large masked picture takes many steps";
-    EXPECT_LT(readyAfter[0], readyAfter[1]);
-    for (size_t i = 0; i < count; ++i) {
+    EXPECT_GT(calls, 20) << "a large masked picture takes many steps";
+    const auto& last = batch.loads.back();
+    const std::vector<TImagePtr> expected{
+        batch.expected[0],
+        LoadAnimImage(batch.loads[1].path, 30, 40, 1, 4, -1),
+        nullptr,
+        nullptr,
+        LoadImage(last.path, last.flags),
+    };
+    ASSERT_TRUE(expected[1] && expected[4]);
+    EXPECT_EQ(FirstPixel(expected[1]), RED);
+    for (size_t i = 0; i < batch.loads.size(); ++i) {
         SCOPED_TRACE(i);
         const auto made = preloader.Take(batch.loads[i]);
         ASSERT_TRUE(made.has_value());
-        EXPECT_TRUE(SamePixels(*made, batch.expected[i]));
+        EXPECT_TRUE(SamePixels(*made, expected[i]));
         EXPECT_FALSE(preloader.Take(batch.loads[i]).has_value()) << "taken once";
     }
     EXPECT_FALSE(batch.expected[2]) << "missing";
@@ -199,8 +211,6 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     TImagePreloader preloader(TImagePreloader::TMode::SLICES);
     preloader.Start(batch.loads);
     EXPECT_TRUE(preloader.Work(TClock::now() - std::chrono::seconds(1))) << "more to make";
-    EXPECT_FALSE(preloader.Ready(batch.loads[0]));
-    EXPECT_FALSE(preloader.Ready(batch.loads[1]));
     // Taken out of order: the later one first, then the one that was started.
     const auto sheet = preloader.Take(batch.loads[1]);
     ASSERT_TRUE(sheet.has_value());
@@ -208,13 +218,147 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     const auto speckled = preloader.Take(batch.loads[0]);
     ASSERT_TRUE(speckled.has_value());
     EXPECT_TRUE(SamePixels(*speckled, batch.expected[0]));
-    // A load the batch does not hold is ready at once and made by its asker.
-    const TImageLoad other{batch.folder.File("speckled.png"), 0};
-    EXPECT_TRUE(preloader.Ready(other));
-    EXPECT_FALSE(preloader.Take(other).has_value());
+    // A load the batch does not hold is made by its asker.
+    EXPECT_FALSE(preloader.Take({batch.folder.File("speckled.png"), 0}).has_value());
     // Working to a later deadline finishes what is left.
     EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
-    EXPECT_TRUE(preloader.Ready(batch.loads.back()));
+    const auto masked = preloader.Take(batch.loads.back());
+    ASSERT_TRUE(masked.has_value());
+    EXPECT_TRUE(SamePixels(*masked, batch.expected.back()));
     preloader.Stop();
-    EXPECT_FALSE(preloader.Take(batch.loads.back()).has_value()) << "dropped when stopped";
+    EXPECT_FALSE(preloader.Take(batch.loads[2]).has_value()) << "dropped when stopped";
 }
+
+// A page brings its files in while the game runs: a file still on its way holds the
+// batch in slices back, and is made once it is here, as are those behind it.
+TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
+    TempFolder folder("brindlewick-preload-coming");
+    ASSERT_TRUE(WriteSolidPng(folder.File("first.png"), 2, 2, RED));
+    ASSERT_TRUE(WriteSolidPng(folder.File("behind.png"), 2, 2, BLUE));
+    const TImageLoad first{folder.File("first.png"), 0};
+    const TImageLoad late{folder.File("late.png"), 0};
+    const TImageLoad behind{folder.File("behind.png"), 0};
+    bool lateHere = false;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.SetStillComing(
+        [&](const std::string& path) { return !lateHere && path == late.path; });
+    preloader.Start({first, late, behind});
+
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30))) << "waits for late.png";
+    // Files changed now show what was made before the wait and what after it.
+    ASSERT_TRUE(WriteSolidPng(folder.File("first.png"), 2, 2, BLUE));
+    ASSERT_TRUE(WriteSolidPng(folder.File("behind.png"), 2, 2, RED));
+
+    ASSERT_TRUE(WriteSolidPng(folder.File("late.png"), 2, 2, RED));
+    lateHere = true;
+    EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    const auto made = preloader.Take(late);
+    ASSERT_TRUE(made.has_value());
+    ASSERT_TRUE(*made) << "made from the file that arrived, not a missing picture";
+    EXPECT_EQ(FirstPixel(*made), RED);
+    EXPECT_EQ(FirstPixel(*preloader.Take(first)), RED) << "made before the wait";
+    EXPECT_EQ(FirstPixel(*preloader.Take(behind)), RED)
+        << "made in order, after the one still coming";
+}
+
+// --- On workers: stopping early, and memory running out -----------------------------------
+
+// Stopped while every worker is busy (the game ending as its display fails to
+// open), the preloader lets them go at once: no worker starts another load,
+// and the stop does not wait for the batch.
+TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
+    std::atomic<int> started{0};
+    std::atomic<bool> released{false};
+    const auto busy = [&](const TImageLoad&, const std::atomic<bool>& stop) -> TImagePtr {
+        ++started;
+        // Busy until the preloader lets it go (or the test gives up on that).
+        while (!stop && !released) {
+            std::this_thread::yield();
+        }
+        return nullptr;
+    };
+    TImagePreloader preloader(TImagePreloader::TMode::WORKERS, busy);
+    std::vector<TImageLoad> loads;
+    for (int i = 0; i < 12; ++i) {
+        loads.push_back({"picture" + std::to_string(i) + ".png", 0});
+    }
+    preloader.Start(loads);
+    const int workers =
+        static_cast<int>(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 12));
+    while (started < workers) {
+        std::this_thread::yield();
+    }
+    auto stopping = std::async(std::launch::async, [&] { preloader.Stop(); });
+    // A stop that waits for the workers to finish on their own never ends:
+    // the test lets them go after a long while, and fails.
+    const bool stoppedAtOnce =
+        stopping.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    released = true;
+    stopping.wait();
+    EXPECT_TRUE(stoppedAtOnce) << "the stop waited for the batch";
+    EXPECT_EQ(started, workers) << "a load was started after the stop";
+}
+
+// A worker that runs out of memory has made no picture that failed to load:
+// the load that takes it meets the shortage as if it had made it itself.
+TEST(ImagePreload, MemoryRunningOutOnAWorkerReachesTheLoadThatTakesIt) {
+    const TImageLoad starved{"starved.png", 0};
+    const TImageLoad broken{"broken.png", 0};
+    TImagePreloader preloader(TImagePreloader::TMode::WORKERS,
+                              [&](const TImageLoad& load, const std::atomic<bool>&) -> TImagePtr {
+                                  if (load.path == starved.path) {
+                                      throw std::bad_alloc();
+                                  }
+                                  return nullptr;
+                              });
+    preloader.Start({starved, broken});
+    EXPECT_THROW(preloader.Take(starved), std::bad_alloc);
+    const auto failed = preloader.Take(broken);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_FALSE(*failed) << "a picture that failed is still an empty image";
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The same with the real picture maker, short of address space for a large
+// picture's pixels (100 MB) though not for its file: the load meets
+// std::bad_alloc, never an empty image that would say the file is missing or
+// broken, whether a worker or the game thread made it.
+TEST(ImagePreload, APictureTooLargeForTheMemoryLeftIsNoMissingPicture) {
+    TempFolder folder("brindlewick-preload-starved");
+    const auto path = folder.File("large.png");
+    ASSERT_TRUE(WritePlainPng(path, 5000, 5000));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto loadStarved = [&path](bool preloaded) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        // What the process maps now, and 64 MB more.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        rlim_t mapped = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmSize:", 0) == 0) {
+                mapped = std::stoull(line.substr(7)) * 1024;
+            }
+        }
+        limit.rlim_cur = mapped + 64 * 1024 * 1024;
+        if (mapped == 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(2);
+        }
+        if (preloaded) {
+            PreloadImages({{path, -1}});
+        }
+        int outcome = 0;
+        try {
+            outcome = LoadImage(path, -1) ? 3 : 4;
+        } catch (const std::bad_alloc&) {
+            outcome = 5;
+        }
+        // This process made the folder, and ends without its destructors.
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ignored);
+        _exit(outcome);
+    };
+    EXPECT_EXIT(loadStarved(true), ::testing::ExitedWithCode(5), "") << "made by a worker";
+    EXPECT_EXIT(loadStarved(false), ::testing::ExitedWithCode(5), "") << "made when asked";
+}
+#endif

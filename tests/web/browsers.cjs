@@ -22,12 +22,14 @@ const TYPES = {
 
 // Serves root on 127.0.0.1 at a free port (or at port), under prefix ("/" or a sub-path
 // such as "/games/brindlewick/"), as a static host does: each file with a validator and
-// "no-cache", so a browser asks again and is told "not modified" when it has the file.
-// alter(name, bytes), when given, may hand back other bytes for a file. The server's
-// "sent" lists each answer: {name, status, bytes} (bytes of the body).
-function serve(root, {alter = null, prefix = '/', port = 0} = {}) {
+// "no-cache", so a browser asks again and is told "not modified" when it has the file;
+// a folder's address gives its index.html. alter(name, bytes), when given, may hand
+// back other bytes for a file; extra maps names of files that are not in root to their
+// bytes. hold(name), when given, may return a promise to wait for before answering. The
+// server's "sent" lists each answer: {name, status, bytes} (bytes of the body).
+function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0} = {}) {
     const sent = [];
-    const server = http.createServer((request, response) => {
+    const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         const answer = (status, name, body = null, headers = {}) => {
             sent.push({name, status, bytes: body ? body.length : 0});
@@ -37,14 +39,20 @@ function serve(root, {alter = null, prefix = '/', port = 0} = {}) {
             answer(404, url.pathname);
             return;
         }
-        const name = url.pathname === prefix ? 'index.html'
-            : path.normalize(url.pathname.slice(prefix.length));
+        let name = path.normalize(url.pathname.slice(prefix.length) || '.');
+        if (url.pathname.endsWith('/')) {
+            name = path.join(name, 'index.html');
+        }
         const file = path.join(root, name);
-        if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        const known = Object.hasOwn(extra, name);
+        if (!known && (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile())) {
             answer(404, name);
             return;
         }
-        let bytes = fs.readFileSync(file);
+        if (hold) {
+            await hold(name);
+        }
+        let bytes = known ? Buffer.from(extra[name]) : fs.readFileSync(file);
         if (alter) {
             bytes = alter(name, bytes);
         }

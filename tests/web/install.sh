@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the browser test's Node packages, as package-lock.json pins them, into
 # MODULES_DIR; only when the lock changed since the last install. No browser is
-# downloaded: the tests drive the machine's own Chromium and Firefox.
+# downloaded: the tests drive the machine's own Chromium and Firefox (and
+# WebKit through plain WebDriver, with no package).
 set -euo pipefail
 if [[ $# -ne 1 ]]; then
     echo "usage: $0 MODULES_DIR" >&2

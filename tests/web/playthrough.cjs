@@ -21,6 +21,7 @@
 // is there, and gives up after STAGE_TIMEOUT_MS.
 'use strict';
 
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
@@ -48,15 +49,29 @@ const log = (text) => session.log(text);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// Serves root; with broken (a byte range of brindlewick.data), those bytes go out as
-// zeros, as a damaged file in Data/ would be.
+// Serves root; with broken (a file of Data/, as files.js names it), that file goes out
+// as zeros of its length, listed so, as a build from a damaged Data/ would send it.
 function serve(root, broken = null) {
-    return browsers.serve(root, {alter: broken && ((name, bytes) => {
-        if (name === 'brindlewick.data') {
-            bytes.fill(0, broken.start, broken.end);
+    if (!broken) {
+        return browsers.serve(root);
+    }
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const files = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1));
+    const entry = files.stages.flatMap((stage) => stage.files).find((file) => file.path === broken);
+    if (!entry) {
+        throw new Error(`${broken} is not in files.js`);
+    }
+    const zeros = Buffer.alloc(entry.size);
+    const damaged = Object.assign({}, entry, {
+        parts: [entry.parts[0]], gzip: false, sent: entry.size, samples: undefined,
+        sha256: crypto.createHash('sha256').update(zeros).digest('hex'),
+    });
+    return browsers.serve(root, {alter: (name, bytes) => {
+        if (name === 'files.js') {
+            return Buffer.from(listed.replace(JSON.stringify(entry), JSON.stringify(damaged)));
         }
-        return bytes;
-    })});
+        return name === entry.parts[0] ? zeros : bytes;
+    }});
 }
 
 // What the start overlay's progress bar showed, each change once: "shown 40%", ..., "hidden 100%".
@@ -284,19 +299,10 @@ async function playAgainAndQuit(page) {
     await waitFor(page, 'the closing screen after Ctrl+X', () => !document.getElementById('thanks').hidden);
 }
 
-// Where a file of Data/ lies in the packed data, as the program's loader lists it.
-function packedRange(root, dataPath) {
-    const script = fs.readFileSync(path.join(root, 'brindlewick.js'), 'utf8');
-    const entry = new RegExp(`"filename":"/${dataPath}","start":(\\d+),"end":(\\d+)`).exec(script);
-    if (!entry) {
-        throw new Error(`/${dataPath} is not in the packed data`);
-    }
-    return {start: Number(entry[1]), end: Number(entry[2])};
-}
 
 // A shared picture that cannot be read ends the game with its message, on the page.
 async function brokenPicture(browser, root) {
-    const server = await serve(root, packedRange(root, 'Data/Images/background.png'));
+    const server = await serve(root, 'Data/Images/background.png');
     try {
         const page = await browser.newPage();
         const pageProblems = [];
@@ -324,7 +330,7 @@ async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(path.join(workDir, 'profile'), {recursive: true});
     const root = path.resolve(webDir);
-    for (const file of ['index.html', 'brindlewick.js', 'brindlewick.wasm', 'brindlewick.data']) {
+    for (const file of ['index.html', 'files.js']) {
         if (!fs.existsSync(path.join(root, file))) {
             throw new Error(`${path.join(root, file)} is missing: build it with scripts/web.sh`);
         }

@@ -239,9 +239,36 @@ function gameOverShown(shot) {
     return null;
 }
 
+// --- The ship and its shots, as the touch tests follow them -------------------------------
+
+// The ship flies on the rows above the bottom bar; its outline and glow are cyan, as
+// are its shots, which fly up from above it, and hit, it flashes white for a moment.
+// Where the ship is: the middle column of the cyan and the near-white on its rows (a
+// pickup falling past or a star moves it little).
+const CYAN = [0, 228, 255];
+const SHIP_ROWS = {x: 0, y: 600, w: SCREEN_W, h: 110};
+const SHOT_ROWS = {x: 0, y: 60, w: SCREEN_W, h: 480};
+const NEAR_WHITE = 190;
+
+function shipX(shot) {
+    const limit = (0.2 * 255) ** 2 * 3;
+    const columns = [];
+    for (let y = SHIP_ROWS.y; y < SHIP_ROWS.y + SHIP_ROWS.h; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+            const [r, g, b] = pixel(shot, x, y);
+            if ((r - CYAN[0]) ** 2 + (g - CYAN[1]) ** 2 + (b - CYAN[2]) ** 2 <= limit ||
+                Math.min(r, g, b) >= NEAR_WHITE) {
+                columns.push(x);
+            }
+        }
+    }
+    columns.sort((a, b) => a - b);
+    return columns.length >= 200 ? columns[columns.length >> 1] : null;
+}
+
 module.exports = {
     SCREEN_W, SCREEN_H, SPLASH_SCALE,
     grab, pixel, matchColour, brightestChannel,
     titleShown, splashShown, instructionsShown, creditsShown, barsDark, levelWithFullHealth,
-    gameOverShown,
+    gameOverShown, CYAN, SHIP_ROWS, SHOT_ROWS, shipX,
 };

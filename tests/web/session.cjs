@@ -31,7 +31,9 @@ class Session {
         page.on('pageerror', (error) => this.problems.push(`uncaught: ${error.message}`));
         page.on('requestfailed', (request) => this.problems.push(`request failed: ${request.url()}`));
         page.on('request', (request) => {
-            if (!request.url().startsWith(folderUrl) && !request.url().startsWith('data:')) {
+            // The page runs the game's script from the bytes it brought in (a blob: address).
+            const made = request.url().startsWith('data:') || request.url().startsWith('blob:');
+            if (!request.url().startsWith(folderUrl) && !made) {
                 this.problems.push(`request outside the page's folder: ${request.url()}`);
             }
         });

@@ -3,12 +3,14 @@
 // at once: the buttons show without a touch, each named for screen readers, at least
 // 48 CSS pixels, beside the picture and never over it; a tap on the page starts the game;
 // Credits, a tap on the picture (a click) and Start lead through the title and the
-// instructions into a level; a thumb on Right and another on Fire together move the ship
-// right and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of
-// it, and so does a cancelled touch; Pause stops the level and goes on; Back leaves it;
-// a second game goes on to the game-over screen and from there to the title. Sound plays, nothing scrolls or
-// zooms, a key hides the buttons and a touch brings them back. In portrait the picture
-// sits on top and the buttons under it. Screenshots of both layouts are left in WORK_DIR.
+// instructions into a level; a click on Left and a tap on Right too quick for a frame
+// each move the ship; a thumb on Right and another on Fire together move the ship right
+// and fire; lifting Fire leaves Right held; a finger sliding off Right lets go of it, and
+// so does a cancelled touch; Pause stops the level and goes on, with Right held through
+// it still held; Leave leaves it; a second game goes on to the game-over screen and from
+// there to the title. Sound plays, nothing scrolls or zooms, a key hides the buttons and
+// a touch brings them back. In portrait the picture sits on top and the buttons under
+// it. Screenshots of both layouts are left in WORK_DIR.
 //
 // Usage: node touch.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -16,8 +18,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
-const {SCREEN_W, grab, pixel, matchColour, titleShown, instructionsShown, creditsShown,
-       levelWithFullHealth, gameOverShown} = require('./screens.cjs');
+const {grab, matchColour, titleShown, instructionsShown, creditsShown, levelWithFullHealth,
+       gameOverShown, CYAN, SHOT_ROWS, shipX} = require('./screens.cjs');
 const {Session, frames, tapSound, soundHeard} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
@@ -32,43 +34,27 @@ const PORTRAIT = {...LANDSCAPE, width: 390, height: 844, isLandscape: false};
 const MIN_BUTTON = 48;
 // A ship left under fire is shot down or runs out of time within some ninety seconds.
 const GAME_OVER_TIMEOUT_MS = Number(process.env.GAME_OVER_TIMEOUT_MS || 240000);
-const BUTTONS = ['left', 'right', 'fire', 'launch a turret', 'start', 'credits', 'pause', 'back', 'full screen'];
+const BUTTONS = ['left', 'right', 'fire', 'launch a turret', 'start', 'credits', 'pause', 'leave', 'full screen'];
 
 const session = new Session(workDir);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// --- The ship and its shots on the picture --------------------------------------------
+// --- The ship on the picture -----------------------------------------------------------
 
-// The ship flies on the rows above the bottom bar; its outline and glow are cyan, as
-// are its shots, which fly up from above it. Where the ship is: the middle column of
-// the cyan on its rows (a pickup falling past moves it little).
-const CYAN = [0, 228, 255];
-const SHIP_ROWS = {x: 0, y: 600, w: SCREEN_W, h: 110};
-const SHOT_ROWS = {x: 0, y: 60, w: SCREEN_W, h: 480};
+// The ship is gone from its rows while it dies.
+class ShipGone extends Error {}
 
-function shipX(shot) {
-    const limit = (0.2 * 255) ** 2 * 3;
-    const columns = [];
-    for (let y = SHIP_ROWS.y; y < SHIP_ROWS.y + SHIP_ROWS.h; ++y) {
-        for (let x = 0; x < shot.width; ++x) {
-            const [r, g, b] = pixel(shot, x, y);
-            if ((r - CYAN[0]) ** 2 + (g - CYAN[1]) ** 2 + (b - CYAN[2]) ** 2 <= limit) {
-                columns.push(x);
-            }
-        }
-    }
-    columns.sort((a, b) => a - b);
-    return columns.length >= 200 ? columns[columns.length >> 1] : null;
-}
-
+// Looked for again a few frames on, should the picture catch it fading from a flash.
 async function shipAt(page, name) {
-    const shot = await grab(page, path.join(workDir, name + '.png'));
-    const x = shipX(shot);
-    if (x === null) {
-        throw new Error(`the ship was not found on its rows (screenshot ${name}.png)`);
+    for (let look = 0; look < 3; ++look) {
+        const x = shipX(await grab(page, path.join(workDir, name + '.png')));
+        if (x !== null) {
+            return x;
+        }
+        await frames(page, 5);
     }
-    return x;
+    throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
 }
 
 // --- Fingers: real touch events, through the browser's input pipeline -------------------
@@ -132,6 +118,80 @@ async function buttonCentre(page, name) {
 async function tapButton(page, fingers, name) {
     const {x, y} = await buttonCentre(page, name);
     await fingers.tap(x, y);
+}
+
+// A click on Left (a screen reader's or a mouse's: the button's press and release come
+// in one go) and a tap on Right too quick for a frame each last a step of the game:
+// the ship glides a little way left, then right.
+async function clickAndQuickTap(page, fingers, right) {
+    const fromX = await shipAt(page, 'before-click');
+    const leftButton = await page.$('::-p-aria([name="left"][role="button"])');
+    await leftButton.evaluate((button) => button.click());
+    await frames(page, 30);
+    const clickedX = await shipAt(page, 'after-click');
+    if (clickedX > fromX - 8) {
+        throw new Error(`a click on Left: expected the ship left of x ${fromX}, seen x ${clickedX} (after-click.png)`);
+    }
+    await fingers.tap(right.x, right.y);
+    await frames(page, 30);
+    const tappedX = await shipAt(page, 'after-quick-tap');
+    if (tappedX < clickedX + 8) {
+        throw new Error(`a quick tap on Right: expected the ship right of x ${clickedX}, seen x ${tappedX} ` +
+                        '(after-quick-tap.png)');
+    }
+    session.log(`seen: a click on Left took the ship from x ${fromX} to ${clickedX}, a quick tap on Right to ${tappedX}`);
+}
+
+// Pause holds the level still, Right or not; a second tap goes on, and Right, held all
+// the while, takes the ship right: a held button outlasts the keys' flush. Should the
+// aliens shoot the ship down meanwhile, this is tried again once it is back.
+async function pauseWithRightHeld(page, fingers, right) {
+    for (let attempt = 1; ; ++attempt) {
+        const state = {paused: false, held: false};
+        try {
+            await pauseOnce(page, fingers, right, state);
+            return;
+        } catch (error) {
+            if (!(error instanceof ShipGone) || attempt === 3) {
+                throw error;
+            }
+            if (state.held) {
+                await fingers.lift(4);
+            }
+            if (state.paused) {
+                await tapButton(page, fingers, 'pause');
+            }
+            session.log('the ship was shot down: Pause is tried again once it is back');
+            await session.expect(page, 'ship-back', (shot) => (shipX(shot) === null ? 'no ship yet' : null),
+                                 'the ship back after dying');
+        }
+    }
+}
+
+async function pauseOnce(page, fingers, right, state) {
+    await tapButton(page, fingers, 'pause');
+    state.paused = true;
+    await frames(page, 3);
+    const pausedX = await shipAt(page, 'paused');
+    await fingers.press(4, right.x, right.y);
+    state.held = true;
+    await frames(page, 20);
+    const stillPausedX = await shipAt(page, 'paused-right');
+    if (stillPausedX !== pausedX) {
+        throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
+    }
+    await tapButton(page, fingers, 'pause');
+    state.paused = false;
+    await frames(page, 20);
+    const goneOnX = await shipAt(page, 'unpaused-right');
+    await fingers.lift(4);
+    state.held = false;
+    if (goneOnX < pausedX + 20) {
+        throw new Error(`after a second tap on Pause, expected Right, held through the pause, to move the ship ` +
+                        `right of x ${pausedX}, seen x ${goneOnX} (unpaused-right.png)`);
+    }
+    session.log(`seen: Pause held the level still, and after a second tap Right, held through it, took the ` +
+                `ship from x ${pausedX} to ${goneOnX}`);
 }
 
 // --- The page's layout ----------------------------------------------------------------
@@ -219,10 +279,12 @@ async function play(page, url) {
     await tapButton(page, fingers, 'start');
     await expect(page, 'level', levelWithFullHealth, 'the level\'s HUD after a tap on "start"');
 
-    // One thumb on Right, the other on Fire, both down at once.
     const right = await buttonCentre(page, 'right');
     const fire = await buttonCentre(page, 'fire');
     const left = await buttonCentre(page, 'left');
+    await clickAndQuickTap(page, fingers, right);
+
+    // One thumb on Right, the other on Fire, both down at once.
     const startX = await shipAt(page, 'ship-start');
     await fingers.pressAll([{id: 1, ...right}, {id: 2, ...fire}]);
     // Shots fly fast and burst on the aliens: looked for until one is seen in flight.
@@ -267,8 +329,9 @@ async function play(page, url) {
     await fingers.press(6, right.x, right.y);
     await frames(page, 20);
     await fingers.cancel();
-    await fingers.press(7, left.x, left.y);
+    // (Where the ship is before Left goes down: a slow look would let Left take it away.)
     const cancelX = await shipAt(page, 'cancelled');
+    await fingers.press(7, left.x, left.y);
     await frames(page, 30);
     const afterCancelX = await shipAt(page, 'left-after-cancel');
     await fingers.lift(7);
@@ -278,26 +341,7 @@ async function play(page, url) {
     }
     session.log(`seen: cancelled touches let go of Right: Left took the ship from x ${cancelX} to ${afterCancelX}`);
 
-    // Pause holds the level still, Right or not; a second tap goes on.
-    await tapButton(page, fingers, 'pause');
-    await frames(page, 3);
-    const pausedX = await shipAt(page, 'paused');
-    await fingers.press(4, right.x, right.y);
-    await frames(page, 20);
-    const stillPausedX = await shipAt(page, 'paused-right');
-    await fingers.lift(4);
-    if (stillPausedX !== pausedX) {
-        throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
-    }
-    await tapButton(page, fingers, 'pause');
-    await fingers.press(4, right.x, right.y);
-    await frames(page, 12);
-    const goneOnX = await shipAt(page, 'unpaused-right');
-    await fingers.lift(4);
-    if (goneOnX === pausedX) {
-        throw new Error(`after a second tap on Pause, expected Right to move the ship, seen it still at x ${pausedX}`);
-    }
-    session.log('seen: Pause held the level still, and a second tap went on');
+    await pauseWithRightHeld(page, fingers, right);
 
     // A double tap and a swipe on the bars neither zoom nor scroll.
     const bar = await page.$eval('#pad-left', (pad) => pad.getBoundingClientRect().toJSON());
@@ -311,8 +355,8 @@ async function play(page, url) {
     await checkStill(page);
     session.log('seen: no scroll or zoom after a double tap and a swipe');
 
-    await tapButton(page, fingers, 'back');
-    await expect(page, 'title-after-back', titleShown, 'the title after a tap on "back"');
+    await tapButton(page, fingers, 'leave');
+    await expect(page, 'title-after-leave', titleShown, 'the title after a tap on "leave"');
     await page.screenshot({path: path.join(workDir, 'phone-landscape.png')});
 
     // A whole game by touch: into a level, where the ship sits under fire until its
@@ -363,8 +407,9 @@ async function main() {
         }
     }
     console.log('PASS: touch controls named, large enough and clear of the picture in landscape and portrait; ' +
-                'taps to start, credits, a click on the picture, start; Right and Fire held together, Fire let ' +
-                'go, a finger slid off Right, cancelled touches; Pause; Back; a game to its end; sound; no scroll or zoom; a key hides the controls');
+                'taps to start, credits, a click on the picture, start; a click and a quick tap; Right and Fire ' +
+                'held together, Fire let go, a finger slid off Right, cancelled touches; Pause, with Right held ' +
+                'through it; Leave; a game to its end; sound; no scroll or zoom; a key hides the controls');
 }
 
 main().catch((error) => {

@@ -32,4 +32,5 @@ struct TInputEvent {
     bool repeat = false; // a key held long enough to repeat: not a new hit
     int pad = 0;         // which game pad, for the Pad kinds
     int value = 0;       // where a pad's axis stands, -32768 to 32767
+    bool touch = false;  // KeyDown and KeyUp from a button on a touch screen
 };

@@ -13,7 +13,9 @@ constexpr std::size_t MAX_TYPED = 256;
 void TInputState::Apply(const TInputEvent& event) {
     switch (event.kind) {
     case TInputEventKind::KeyDown:
-        if (ValidKey(event.code)) {
+        if (event.touch) {
+            Touch(event.code, true);
+        } else if (ValidKey(event.code)) {
             if (!event.repeat) {
                 ++keyHits_[event.code];
                 CountChords(event.code);
@@ -22,7 +24,9 @@ void TInputState::Apply(const TInputEvent& event) {
         }
         break;
     case TInputEventKind::KeyUp:
-        if (ValidKey(event.code)) {
+        if (event.touch) {
+            Touch(event.code, false);
+        } else if (ValidKey(event.code)) {
             keyDown_[event.code] = false;
         }
         break;
@@ -74,6 +78,26 @@ void TInputState::HitByPad(int key) {
     }
 }
 
+void TInputState::Touch(int key, bool down) {
+    if (!ValidKey(key) || key == 0 || touchHeld_[key] == down) {
+        return;
+    }
+    touchHeld_[key] = down;
+    if (down) {
+        ++keyHits_[key];
+        CountChords(key);
+        touchUnseen_[key] = true;
+        touchFlushed_[key] = false;
+    }
+}
+
+bool TInputState::TakeTouch(int key) {
+    const bool held = touchUnseen_[key] || (touchHeld_[key] && !touchFlushed_[key]);
+    touchUnseen_[key] = false;
+    touchFlushed_[key] = false;
+    return held;
+}
+
 void TInputState::CountChords(int key) {
     if (Holds(Key::LCONTROL, Key::RCONTROL)) {
         ++ctrlHits_[key];
@@ -116,8 +140,12 @@ int TInputState::ChordHit(int key, int modifier) {
     return hits;
 }
 
-int TInputState::KeyDown(int key) const {
-    return ValidKey(key) && (keyDown_[key] || pads_.Holds(key)) ? 1 : 0;
+int TInputState::KeyDown(int key) {
+    if (!ValidKey(key)) {
+        return 0;
+    }
+    const bool touched = TakeTouch(key);
+    return keyDown_[key] || pads_.Holds(key) || touched ? 1 : 0;
 }
 
 int TInputState::MouseHit(int button) {
@@ -154,6 +182,8 @@ void TInputState::FlushKeys() {
     altHits_.fill(0);
     keyDown_.fill(false);
     pads_.Flush();
+    touchUnseen_.fill(false);
+    touchFlushed_ = touchHeld_;
     typed_.clear();
 }
 

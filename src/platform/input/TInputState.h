@@ -8,8 +8,15 @@
 
 // Key and mouse bookkeeping shared by every backend. A hit is counted when a
 // key or button goes down and stays pending until the first asker takes it.
-// Game pads press the same keys (see TGamepadMap); a key is held while the
-// keyboard or any pad holds it.
+// Game pads press the same keys (see TGamepadMap), and so do a touch screen's
+// buttons; a key is held while the keyboard, any pad or a touch button holds it.
+//
+// A touch button differs from a key in two ways the bookkeeping makes up for.
+// A click or a quick tap presses and lets go before the game has looked, so a
+// touched key reads as held until the game has asked about it once. And a
+// finger does not auto-repeat: where a flush leaves a held key up until the
+// keyboard's next repeat brings it back (with no new hit), a button still
+// touched reads up once after a flush and is held again from then on.
 class TInputState {
 public:
     static constexpr int KEY_COUNT = 256;
@@ -19,11 +26,17 @@ public:
 
     // Presses since the last question, reset to 0 by asking.
     int KeyHit(int key);
+    // Presses waiting for KeyHit, left for it.
+    int KeyHitsWaiting(int key) const { return ValidKey(key) ? keyHits_[key] : 0; }
     // Presses of key made while modifier (Modifier::CTRL or ALT) was held;
     // taking them takes them from KeyHit as well.
     int ChordHit(int key, int modifier);
-    int KeyDown(int key) const;
+    // 1 while held. Asking takes a touch button's tap: once seen held, a button
+    // already let go reads up.
+    int KeyDown(int key);
     int MouseHit(int button);
+    // Clicks waiting for MouseHit, left for it.
+    int MouseHitsWaiting(int button) const { return ValidButton(button) ? mouseHits_[button] : 0; }
     int MouseDown(int button) const;
     // The next typed character, or 0.
     int GetChar();
@@ -34,7 +47,8 @@ public:
     // Game pads plugged in (or heard from) and not unplugged since.
     int PadCount() const { return pads_.PadCount(); }
 
-    // Clears key hits, held keys (the pads' too) and typed characters.
+    // Clears key hits, held keys (the pads' and the touch buttons' too, see
+    // above) and typed characters.
     void FlushKeys();
     // Clears mouse button hits and held buttons.
     void FlushMouse();
@@ -45,6 +59,8 @@ private:
 
     void HitByPad(int key);
     void CountChords(int key);
+    void Touch(int key, bool down);
+    bool TakeTouch(int key);
     bool Holds(int left, int right) const { return keyDown_[left] || keyDown_[right]; }
     std::array<int, KEY_COUNT>* ChordHits(int modifier);
 
@@ -54,6 +70,11 @@ private:
     std::array<int, KEY_COUNT> altHits_{};
 
     std::array<bool, KEY_COUNT> keyDown_{}; // by the keyboard
+    // Touch buttons: a finger on it; pressed and not yet asked about; held
+    // through a flush and not yet asked about since.
+    std::array<bool, KEY_COUNT> touchHeld_{};
+    std::array<bool, KEY_COUNT> touchUnseen_{};
+    std::array<bool, KEY_COUNT> touchFlushed_{};
     std::array<int, BUTTON_COUNT> mouseHits_{};
     std::array<bool, BUTTON_COUNT> mouseDown_{};
     std::deque<int> typed_;

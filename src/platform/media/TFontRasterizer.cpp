@@ -171,20 +171,19 @@ constexpr int64_t MAX_FONT_BYTES = 16LL * 1024 * 1024;
 
 } // namespace
 
-// What a font being rasterised holds on to between steps. FreeType reads the
-// face's bytes for as long as the face is open.
+// A font being rasterised. FreeType reads the face's bytes for as long as the
+// face is open.
 struct TFontRasterizer::TState {
-    std::vector<unsigned char> ownBytes;
     TFreeTypeLibrary library;
     std::unique_ptr<TFreeTypeFace> face;
     int pixelSize = 0;
     bool smooth = false;
     int ascender = 0;
-    std::vector<char32_t> codes = WantedCharacters();
-    size_t next = 0;
     TImageFontPtr font;
 
     bool Open(const unsigned char* data, std::size_t size);
+    // Every wanted character; empty when the font cannot draw the game's text.
+    TImageFontPtr RasteriseAll();
 };
 
 bool TFontRasterizer::TState::Open(const unsigned char* data, std::size_t size) {
@@ -207,60 +206,26 @@ bool TFontRasterizer::TState::Open(const unsigned char* data, std::size_t size) 
     return true;
 }
 
-TFontRasterizer::TFontRasterizer(int pixelSize, bool smooth) : state_(std::make_unique<TState>()) {
-    state_->pixelSize = pixelSize;
-    state_->smooth = smooth;
-}
-
-TFontRasterizer::~TFontRasterizer() = default;
-
-std::unique_ptr<TFontRasterizer> TFontRasterizer::Open(const std::string& path, int pixelSize,
-                                                       bool smooth) {
-    std::unique_ptr<TFontRasterizer> rasterizer(new TFontRasterizer(pixelSize, smooth));
-    TDataFile file(path);
-    if (auto bytes = file.ReadAll(MAX_FONT_BYTES)) {
-        auto& state = *rasterizer->state_;
-        state.ownBytes = std::move(*bytes);
-        state.Open(state.ownBytes.data(), state.ownBytes.size());
-    }
-    return rasterizer;
-}
-
-bool TFontRasterizer::Step(int characters) {
-    auto& state = *state_;
-    if (!state.font) {
-        return true; // no font to rasterise
-    }
-    FT_Face face = state.face->Get();
-    for (int done = 0; done < characters && state.next < state.codes.size(); ++done) {
-        const char32_t code = state.codes[state.next++];
-        if (RenderGlyph(face, code, state.pixelSize, state.smooth)) {
-            state.font->SetGlyph(code, MakeGlyph(face->glyph, state.ascender));
+TImageFontPtr TFontRasterizer::TState::RasteriseAll() {
+    FT_Face raw = face->Get();
+    for (const char32_t code : WantedCharacters()) {
+        if (RenderGlyph(raw, code, pixelSize, smooth)) {
+            font->SetGlyph(code, MakeGlyph(raw->glyph, ascender));
         }
     }
-    return state.next == state.codes.size();
-}
-
-TImageFontPtr TFontRasterizer::Take() {
-    auto& state = *state_;
-    if (!state.font || state.next < state.codes.size() || !DrawsGameText(*state.font)) {
-        return nullptr;
-    }
-    return std::move(state.font);
+    return DrawsGameText(*font) ? std::move(font) : nullptr;
 }
 
 TImageFontPtr TFontRasterizer::FromFile(const std::string& path, int pixelSize, bool smooth) {
-    auto rasterizer = Open(path, pixelSize, smooth);
-    rasterizer->Step(std::numeric_limits<int>::max());
-    return rasterizer->Take();
+    TDataFile file(path);
+    const auto bytes = file.ReadAll(MAX_FONT_BYTES);
+    return bytes ? FromMemory(bytes->data(), bytes->size(), pixelSize, smooth) : nullptr;
 }
 
 TImageFontPtr TFontRasterizer::FromMemory(const unsigned char* data, std::size_t size,
                                           int pixelSize, bool smooth) {
-    TFontRasterizer rasterizer(pixelSize, smooth);
-    if (!rasterizer.state_->Open(data, size)) {
-        return nullptr;
-    }
-    rasterizer.Step(std::numeric_limits<int>::max());
-    return rasterizer.Take();
+    TState state;
+    state.pixelSize = pixelSize;
+    state.smooth = smooth;
+    return state.Open(data, size) ? state.RasteriseAll() : nullptr;
 }

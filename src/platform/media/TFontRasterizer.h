@@ -19,24 +19,8 @@ public:
     static TImageFontPtr FromMemory(const unsigned char* data, std::size_t size, int pixelSize,
                                     bool smooth);
 
-    // The same a few characters at a time: the file is read and opened here,
-    // and each Step rasterises the next characters.
-    static std::unique_ptr<TFontRasterizer> Open(const std::string& path, int pixelSize,
-                                                 bool smooth);
-    ~TFontRasterizer();
-    TFontRasterizer(const TFontRasterizer&) = delete;
-    TFontRasterizer& operator=(const TFontRasterizer&) = delete;
-
-    // Rasterises up to the next count characters; true once none is left (at
-    // once for a file that is no font).
-    bool Step(int count);
-    // The font once every step is done, as FromFile gives it.
-    TImageFontPtr Take();
+    TFontRasterizer() = delete;
 
 private:
     struct TState;
-
-    TFontRasterizer(int pixelSize, bool smooth);
-
-    std::unique_ptr<TState> state_;
 };

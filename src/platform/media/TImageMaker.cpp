@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <utility>
 
 #include "platform/media/FilePath.h"
@@ -67,13 +66,29 @@ bool NeighbourColour(const TPixmap& pixmap, int x, int y, uint32_t& colour) {
 // A texel given a colour stays transparent and so never counts as anyone's
 // neighbour, which lets the pass work in place, and in bands of rows taken
 // top to bottom once the rows below a band are masked.
+//
+// Most transparent texels have no opaque neighbour at all: which columns of
+// the three rows around a row hold anything opaque is found first, in one
+// plain pass, and only texels beside such a column look at their neighbours.
 void BleedIntoTransparent(TPixmap& pixmap, int top, int bottom) {
+    const int width = pixmap.Width();
+    const int height = pixmap.Height();
     uint32_t* pixels = pixmap.Pixels();
+    // Room for a column either side, so every texel looks at three.
+    std::vector<uint8_t> opaqueColumn(static_cast<size_t>(width) + 2);
     for (int y = top; y < bottom; ++y) {
-        uint32_t* row = pixels + static_cast<size_t>(y) * pixmap.Width();
-        for (int x = 0; x < pixmap.Width(); ++x) {
+        uint32_t* row = pixels + static_cast<size_t>(y) * width;
+        const uint32_t* above = y > 0 ? row - width : row;
+        const uint32_t* below = y + 1 < height ? row + width : row;
+        for (int x = 0; x < width; ++x) {
+            opaqueColumn[static_cast<size_t>(x) + 1] =
+                ((above[x] | row[x] | below[x]) >> ALPHA_SHIFT) != 0 ? 1 : 0;
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* around = opaqueColumn.data() + x;
             uint32_t colour = 0;
-            if (Transparent(row[x]) && NeighbourColour(pixmap, x, y, colour)) {
+            if ((around[0] | around[1] | around[2]) != 0 && Transparent(row[x]) &&
+                NeighbourColour(pixmap, x, y, colour)) {
                 row[x] = colour;
             }
         }
@@ -101,13 +116,7 @@ TImageMaker::TImageMaker(TPngReader::TBytes bytes, TImageLoad load)
 TImageMaker::~TImageMaker() = default;
 
 bool TImageMaker::Step() {
-    try {
-        Advance();
-    } catch (const std::bad_alloc&) {
-        // Memory running out is one more reason a picture cannot be loaded,
-        // met like the others, not an end of the game.
-        Fail();
-    }
+    Advance();
     return Done();
 }
 
@@ -118,11 +127,17 @@ TImagePtr TImageMaker::Finish() {
 }
 
 TImagePtr TImageMaker::MakeWhole(const TImageLoad& load) {
-    try {
-        return TImageMaker(load, TPace::WHOLE).Finish();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    return TImageMaker(load, TPace::WHOLE).Finish();
+}
+
+TImagePtr TImageMaker::MakeWhole(const TImageLoad& load, const std::atomic<bool>& stop) {
+    TImageMaker maker(load, TPace::WHOLE);
+    while (!maker.Step()) {
+        if (stop) {
+            return nullptr;
+        }
     }
+    return std::move(maker.image_);
 }
 
 std::vector<TPixmapPtr> TImageMaker::CellsOf(TPngReader::TBytes bytes, const TImageLoad& load) {
@@ -155,21 +170,30 @@ void TImageMaker::Read() {
         Fail();
         return;
     }
-    if (pace_ == TPace::SLICED) {
-        decoder_ = std::make_unique<TPngSlicedDecoder>(bytes_);
-    }
     stage_ = TStage::DECODE;
 }
 
+// The cells are cut as the rows are decoded, and masked on the way, when the
+// file allows: no sheet of the whole picture is filled only to be copied out
+// of again.
 void TImageMaker::Decode() {
-    if (pace_ == TPace::WHOLE) {
-        sheet_ = TPngReader::Decode(*bytes_);
-    } else {
-        if (!decoder_->Feed(DECODE_BYTES)) {
-            return;
-        }
-        sheet_ = decoder_->Finish();
-        decoder_.reset();
+    if (!decoder_) {
+        const bool cells = load_.cellWidth > 0;
+        decoder_ = std::make_unique<TPngSlicedDecoder>(
+            bytes_,
+            TPngSlicedDecoder::TCut{cells ? load_.cellWidth : 0, cells ? load_.cellHeight : 0,
+                                    cells ? load_.first : 0, cells ? load_.count : 1,
+                                    (load_.flags & ImageFlag::MASKED) != 0});
+    }
+    if (pace_ == TPace::SLICED && !decoder_->Feed(DECODE_BYTES)) {
+        return;
+    }
+    sheet_ = decoder_->Finish();
+    cut_ = decoder_->TakeCells();
+    decoder_.reset();
+    if (!cut_.empty()) {
+        stage_ = TStage::CUT;
+        return;
     }
     if (!sheet_ || !StartCutting()) {
         Fail();
@@ -202,11 +226,17 @@ void TImageMaker::Cut() {
         Assemble();
         return;
     }
+    bledRows_ = 0;
+    if (!cut_.empty()) {
+        // Cut, and masked if asked, as the rows came.
+        cell_ = std::move(cut_[cells_.size()]);
+        maskedRows_ = cell_->Height();
+        return;
+    }
     const int index = load_.first + static_cast<int>(cells_.size());
     cell_ = CutCell(*sheet_, (index % columns_) * load_.cellWidth,
                     (index / columns_) * load_.cellHeight, load_.cellWidth, load_.cellHeight);
     maskedRows_ = 0;
-    bledRows_ = 0;
 }
 
 void TImageMaker::PrepareRows() {
@@ -229,6 +259,7 @@ void TImageMaker::PrepareRows() {
 
 void TImageMaker::Assemble() {
     sheet_.reset();
+    cut_.clear();
     if (cells_.empty()) {
         Fail();
         return;
@@ -253,6 +284,7 @@ void TImageMaker::Fail() {
     stage_ = TStage::DONE;
     decoder_.reset();
     sheet_.reset();
+    cut_.clear();
     cell_.reset();
     cells_.clear();
     image_.reset();

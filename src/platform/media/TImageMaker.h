@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,7 +14,8 @@ class TPngSlicedDecoder;
 // black and bleeds colour into the transparent texels, and keeps the file's
 // bytes so the image can decode itself again. Step does a small piece of that
 // work at a time, so a picture can be made between frames; Finish does what is
-// left at once. The image is the same either way.
+// left at once. The image is the same either way. Memory running out is no
+// picture that failed to load: std::bad_alloc goes on to the caller.
 class TImageMaker {
 public:
     // How the file is decoded: in pieces, or whole in one step.
@@ -33,6 +35,8 @@ public:
 
     // The image of a load, made in one go.
     static TImagePtr MakeWhole(const TImageLoad& load);
+    // The same, given up with an empty image at the first step after stop is set.
+    static TImagePtr MakeWhole(const TImageLoad& load, const std::atomic<bool>& stop);
 
 private:
     enum class TStage { READ, DECODE, CUT, DONE };
@@ -55,6 +59,8 @@ private:
     TPngReader::TBytes bytes_;
     std::unique_ptr<TPngSlicedDecoder> decoder_;
     TPixmapPtr sheet_;
+    // The cells cut as the rows were decoded, when they were: no sheet then.
+    std::vector<TPixmapPtr> cut_;
     int columns_ = 0;
     std::vector<TPixmapPtr> cells_;
     // The cell being masked and bled, and how many of its rows are done.

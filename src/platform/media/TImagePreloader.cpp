@@ -24,6 +24,14 @@ TImagePreloader& TImagePreloader::Instance() {
     return preloader;
 }
 
+TImagePreloader::TImagePreloader(TMode mode, TMaker maker) : mode_(mode), maker_(std::move(maker)) {
+    if (!maker_) {
+        maker_ = [](const TImageLoad& load, const std::atomic<bool>& stop) {
+            return TImageMaker::MakeWhole(load, stop);
+        };
+    }
+}
+
 TImagePreloader::~TImagePreloader() {
     Stop();
 }
@@ -45,16 +53,17 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
     for (size_t i = 0; i < loads.size(); ++i) {
         pending_.emplace(Key(loads[i]), batch->promises[i].get_future().share());
     }
-    // Each worker takes the next load nobody has taken, so they are started in order.
-    const auto work = [batch] {
-        for (size_t i = batch->next++; i < batch->loads.size(); i = batch->next++) {
-            TImagePtr image;
+    // Each worker takes the next load nobody has taken, so they are started in
+    // order, until the batch is done or the preloader stops.
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    const auto work = [batch, stop = stop_, make = maker_] {
+        for (size_t i = batch->next++; i < batch->loads.size() && !*stop; i = batch->next++) {
             try {
-                image = TImageMaker::MakeWhole(batch->loads[i]);
+                batch->promises[i].set_value(make(batch->loads[i], *stop));
             } catch (...) {
-                // A picture that could not be made is a picture that failed to load.
+                // Out of memory, mostly: the load that takes it meets it.
+                batch->promises[i].set_exception(std::current_exception());
             }
-            batch->promises[i].set_value(std::move(image));
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -79,8 +88,8 @@ void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads) {
     for (const auto& load : loads) {
         auto key = Key(load);
         if (FindSliced(key) == sliced_.end()) {
-            sliced_.push_back(
-                {std::move(key), std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
+            sliced_.push_back({std::move(key), load.path,
+                               std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
         }
     }
 }
@@ -93,6 +102,12 @@ TImagePreloader::FindSliced(const std::string& key) const {
 
 bool TImagePreloader::Work(TClock::time_point deadline) {
     for (auto& load : sliced_) {
+        // A page brings its files in while the game runs, in the order they are
+        // needed: one still on its way is waited for, and so are those after it.
+        if (!load.begun && stillComing_ && stillComing_(load.path)) {
+            return true;
+        }
+        load.begun = true;
         while (!load.maker->Step()) {
             if (TClock::now() >= deadline) {
                 return true;
@@ -119,17 +134,10 @@ std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {
     return image;
 }
 
-bool TImagePreloader::Ready(const TImageLoad& load) const {
-    const auto key = Key(load);
-    if (const auto sliced = FindSliced(key); sliced != sliced_.end()) {
-        return sliced->maker->Done();
-    }
-    const auto it = pending_.find(key);
-    return it == pending_.end() ||
-           it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
 void TImagePreloader::Stop() {
+    if (stop_) {
+        *stop_ = true;
+    }
     for (auto& worker : workers_) {
         worker.join();
     }

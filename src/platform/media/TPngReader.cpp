@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <bit>
-#include <new>
 
 #include "platform/media/TDataFile.h"
 
@@ -59,12 +58,8 @@ TPngReader::TBytes TPngReader::ReadFile(const std::string& path) {
     if (!file.IsOpen()) {
         return nullptr;
     }
-    try {
-        auto bytes = file.ReadAll(MAX_FILE_BYTES);
-        return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    auto bytes = file.ReadAll(MAX_FILE_BYTES);
+    return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
 }
 
 TPixmapPtr TPngReader::Read(const std::string& path, int maxSide) {
@@ -89,17 +84,12 @@ TPixmapPtr TPngReader::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
     // painting programs that write them mean them: libpng's own guess, linear
     // light, turns every dark colour pale.
     png->flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    try {
-        // Every pixel is written by the decoder.
-        auto pixmap = TPixmap::CreateForOverwrite(static_cast<int>(png->width),
-                                                  static_cast<int>(png->height));
-        const auto stride = static_cast<png_int_32>(png->width * 4);
-        if (!png_image_finish_read(png.Get(), nullptr, pixmap->Pixels(), stride, nullptr)) {
-            return nullptr;
-        }
-        return pixmap;
-    } catch (const std::bad_alloc&) {
-        // Out of memory is one more reason a picture cannot be loaded.
+    // Every pixel is written by the decoder.
+    auto pixmap =
+        TPixmap::CreateForOverwrite(static_cast<int>(png->width), static_cast<int>(png->height));
+    const auto stride = static_cast<png_int_32>(png->width * 4);
+    if (!png_image_finish_read(png.Get(), nullptr, pixmap->Pixels(), stride, nullptr)) {
         return nullptr;
     }
+    return pixmap;
 }

@@ -8,7 +8,8 @@
 #include "platform/TPixmap.h"
 
 // Decodes PNG files into 0xAARRGGBB pixels. Anything that is not a whole,
-// sensibly sized PNG gives an empty pointer, never a crash.
+// sensibly sized PNG gives an empty pointer, never a crash; memory running out
+// for a sensible one goes on as std::bad_alloc.
 class TPngReader {
 public:
     // The game's largest picture is the strip of logo cells, 3296 by 1292

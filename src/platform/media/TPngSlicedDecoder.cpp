@@ -10,6 +10,27 @@
 
 namespace {
 
+constexpr uint32_t RGB_MASK = 0x00ffffffu;
+
+uint32_t Masked(uint32_t argb) {
+    return argb & (0u - static_cast<uint32_t>((argb & RGB_MASK) != 0));
+}
+
+// Pixels copied with pure black made fully transparent: eight at a time
+// without a branch, which the compiler turns into vector instructions.
+void CopyMasked(const uint32_t* __restrict from, uint32_t* __restrict to, int count) {
+    constexpr int RUN = 8;
+    int x = 0;
+    for (; x + RUN <= count; x += RUN) {
+        for (int i = 0; i < RUN; ++i) {
+            to[x + i] = Masked(from[x + i]);
+        }
+    }
+    for (; x < count; ++x) {
+        to[x] = Masked(from[x]);
+    }
+}
+
 // The gamma the screen shows (sRGB's, as libpng writes it): pictures in it are
 // shown as they are, with no gamma tables.
 constexpr png_fixed_point SCREEN_GAMMA = 45455;
@@ -47,9 +68,10 @@ void AskForArgbWords(png_structp png, int colourType) {
 class TPngSlicedDecoder::TPngState {
 public:
     // Why the decoding stopped short, when it did.
-    enum class TStop { NONE, WHOLE, FAILED };
+    enum class TStop { NONE, WHOLE, FAILED, NO_MEMORY };
 
-    TPngState(int64_t fileBytes, int maxSide) : fileBytes_(fileBytes), maxSide_(maxSide) {
+    TPngState(int64_t fileBytes, int maxSide, std::optional<TCut> cut)
+        : fileBytes_(fileBytes), maxSide_(maxSide), cut_(cut) {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, Stop, Ignore);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
         if (info_) {
@@ -79,6 +101,7 @@ public:
     bool Complete() const { return ended_ && lastRowSeen_; }
     TStop Stopped() const { return stop_; }
     TPixmapPtr TakePixmap() { return std::move(pixmap_); }
+    std::vector<TPixmapPtr> TakeCells() { return std::move(cells_); }
 
 private:
     static TPngState& Of(png_structp png) {
@@ -122,20 +145,72 @@ private:
             return false;
         }
         try {
+            if (lastPass_ == 0 && StartCutting(static_cast<int>(width), static_cast<int>(height))) {
+                return true;
+            }
             // Interlaced rows are laid over what earlier passes left.
             pixmap_ =
                 lastPass_ == 0
                     ? TPixmap::CreateForOverwrite(static_cast<int>(width), static_cast<int>(height))
                     : TPixmap::Create(static_cast<int>(width), static_cast<int>(height));
         } catch (const std::bad_alloc&) {
-            stop_ = TStop::FAILED;
+            // Not thrown across libpng: it goes on once libpng has stopped.
+            stop_ = TStop::NO_MEMORY;
             return false;
         }
         return true;
     }
 
+    // The cells of the cut, made ready for the rows, when the picture holds
+    // them; false leaves it to be made whole.
+    bool StartCutting(int width, int height) {
+        if (!cut_) {
+            return false;
+        }
+        const int cellWidth = cut_->width > 0 ? cut_->width : width;
+        const int cellHeight = cut_->width > 0 ? cut_->height : height;
+        if (cellWidth <= 0 || cellHeight <= 0 || cut_->first < 0 || cut_->count <= 0) {
+            return false;
+        }
+        columns_ = width / cellWidth;
+        const int rows = height / cellHeight;
+        if (columns_ == 0 ||
+            static_cast<long>(cut_->first) + cut_->count > static_cast<long>(columns_) * rows) {
+            return false;
+        }
+        height_ = height;
+        cellWidth_ = cellWidth;
+        cellHeight_ = cellHeight;
+        // Every pixel of every cell is written by its row.
+        for (int i = 0; i < cut_->count; ++i) {
+            cells_.push_back(TPixmap::CreateForOverwrite(cellWidth, cellHeight));
+        }
+        return true;
+    }
+
+    // A row's part of each cell it crosses goes straight to that cell.
+    void CutRow(const png_bytep row, png_uint_32 y) {
+        const int cellRow = static_cast<int>(y) / cellHeight_;
+        const int rowInCell = static_cast<int>(y) % cellHeight_;
+        const auto* words = reinterpret_cast<const uint32_t*>(row);
+        for (int column = 0; column < columns_; ++column) {
+            const int index = cellRow * columns_ + column - cut_->first;
+            if (index < 0 || index >= cut_->count) {
+                continue;
+            }
+            const uint32_t* from = words + static_cast<size_t>(column) * cellWidth_;
+            uint32_t* to = cells_[static_cast<size_t>(index)]->Pixels() +
+                           static_cast<size_t>(rowInCell) * cellWidth_;
+            if (cut_->maskBlack) {
+                CopyMasked(from, to, cellWidth_);
+            } else {
+                std::memcpy(to, from, static_cast<size_t>(cellWidth_) * 4);
+            }
+        }
+    }
+
     void TakeRow(png_structp png, png_bytep row, png_uint_32 y, int pass) {
-        const auto height = static_cast<png_uint_32>(pixmap_->Height());
+        const auto height = static_cast<png_uint_32>(cells_.empty() ? pixmap_->Height() : height_);
         if (y >= height) {
             return;
         }
@@ -143,6 +218,10 @@ private:
             lastRowSeen_ = true;
         }
         if (row == nullptr) {
+            return;
+        }
+        if (!cells_.empty()) {
+            CutRow(row, y);
             return;
         }
         auto* out = reinterpret_cast<png_bytep>(pixmap_->Pixels() +
@@ -159,24 +238,32 @@ private:
     int64_t fileBytes_;
     int maxSide_;
     TPixmapPtr pixmap_;
+    std::optional<TCut> cut_;
+    // The cells being cut, when they are.
+    std::vector<TPixmapPtr> cells_;
+    int columns_ = 0;
+    int height_ = 0;
+    int cellWidth_ = 0;
+    int cellHeight_ = 0;
     int lastPass_ = 0;
     bool lastRowSeen_ = false;
     bool ended_ = false;
     TStop stop_ = TStop::NONE;
 };
 
+TPngSlicedDecoder::TPngSlicedDecoder(TPngReader::TBytes bytes, TCut cut)
+    : TPngSlicedDecoder(std::move(bytes), TPngReader::MAX_SIDE, cut) {}
+
 TPngSlicedDecoder::TPngSlicedDecoder(TPngReader::TBytes bytes, int maxSide)
-    : bytes_(std::move(bytes)), maxSide_(maxSide) {
+    : TPngSlicedDecoder(std::move(bytes), maxSide, std::nullopt) {}
+
+TPngSlicedDecoder::TPngSlicedDecoder(TPngReader::TBytes bytes, int maxSide, std::optional<TCut> cut)
+    : bytes_(std::move(bytes)), maxSide_(maxSide), cut_(cut) {
     if (!bytes_) {
         stage_ = TStage::FAILED;
         return;
     }
-    try {
-        state_ = std::make_unique<TPngState>(static_cast<int64_t>(bytes_->size()), maxSide_);
-    } catch (const std::bad_alloc&) {
-        stage_ = TStage::FAILED;
-        return;
-    }
+    state_ = std::make_unique<TPngState>(static_cast<int64_t>(bytes_->size()), maxSide_, cut_);
     if (!state_->Valid()) {
         stage_ = TStage::FAILED;
     }
@@ -189,11 +276,15 @@ bool TPngSlicedDecoder::Feed(size_t count) {
         const size_t size = std::min(std::max<size_t>(count, 1), bytes_->size() - fed_);
         const bool going = state_->Process(bytes_->data() + fed_, size);
         fed_ += size;
+        if (!going && state_->Stopped() == TPngState::TStop::NO_MEMORY) {
+            throw std::bad_alloc();
+        }
         if (!going) {
             // Broken files fail, or not, as the whole reader says.
             stage_ = state_->Stopped() == TPngState::TStop::FAILED ? TStage::FAILED : TStage::WHOLE;
         } else if (state_->Complete()) {
             pixmap_ = state_->TakePixmap();
+            cells_ = state_->TakeCells();
             stage_ = TStage::MADE;
         } else if (fed_ == bytes_->size()) {
             // The file ends early or goes on after its last row.

@@ -85,13 +85,17 @@ TTextureRegion Part(const TTextureRegion& cell, int width, int height, float lef
     return part;
 }
 
-// The region of a cell in the live context, or null when there is nothing to draw.
-const TTextureRegion* RegionOf(const TImagePtr& image, int cell) {
+// The region of a cell in the live context, or null when there is nothing to
+// draw; with every pixel of the cell on its texture when whole is set.
+const TTextureRegion* RegionOf(const TImagePtr& image, int cell, bool whole = false) {
     if (!image) {
         return nullptr;
     }
     TImageTexture* texture = TImageTexture::For(*image);
-    return texture ? texture->Cell(*image, cell) : nullptr;
+    if (!texture) {
+        return nullptr;
+    }
+    return whole ? texture->WholeCell(*image, cell) : texture->Cell(*image, cell);
 }
 
 } // namespace
@@ -152,6 +156,13 @@ void TGlRenderer::DrawImage(const TDrawOp& op) {
     const int height = op.image->Height();
     const bool exact =
         region->wholeTexels && TexelForPixel(op.state, op.x - op.handleX, op.y - op.handleY);
+    if (region->shownPartOnly && !(exact && Trimmable(op.state.blend))) {
+        // This drawing reaches past the part that shows.
+        region = RegionOf(op.image, op.frame, true);
+        if (!region) {
+            return;
+        }
+    }
     // Sprites come now at whole pixels and now between them; the draw call
     // each switch costs is still less than smoothing what needs none.
     const TQuadStyle style = StyleOf(*region, exact, colour);
@@ -182,7 +193,7 @@ void TGlRenderer::DrawImage(const TDrawOp& op) {
 }
 
 void TGlRenderer::DrawSubImage(const TDrawOp& op) {
-    const TTextureRegion* cell = RegionOf(op.image, op.frame);
+    const TTextureRegion* cell = RegionOf(op.image, op.frame, true);
     if (!cell || op.sw <= 0.0f || op.sh <= 0.0f) {
         return;
     }

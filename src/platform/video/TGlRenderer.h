@@ -28,11 +28,15 @@ public:
     TPixmapPtr Read(int x, int y, int width, int height);
 
     TSpriteBatcher& Batcher() { return batcher_; }
-    TLogicalScreen& Screen() { return screen_; }
+    // Whether frames are drawn off screen now (see TLogicalScreen).
+    bool DrawsOffScreen() const { return screen_.OffScreen(); }
     // Draw calls of the last shown frame.
     int LastFrameDrawCalls() const { return lastFrameDrawCalls_; }
 
 private:
+    // Tests draw a frame both ways to compare them.
+    friend class TOffScreenForcing;
+
     void DrawImage(const TDrawOp& op);
     void DrawSubImage(const TDrawOp& op);
     void DrawRect(const TDrawOp& op);

@@ -28,9 +28,14 @@ TGlTexture::~TGlTexture() {
     }
 }
 
-void TGlTexture::Upload(int x, int y, int width, int height, const uint32_t* pixels) {
+void TGlTexture::Upload(int x, int y, int width, int height, const uint32_t* pixels,
+                        int rowLength) {
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     pixels);
+    if (rowLength != 0) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
 }

@@ -12,7 +12,8 @@ public:
     TGlTexture(const TGlTexture&) = delete;
     TGlTexture& operator=(const TGlTexture&) = delete;
 
-    void Upload(int x, int y, int width, int height, const uint32_t* pixels);
+    // Rows of pixels rowLength apart (0: width apart).
+    void Upload(int x, int y, int width, int height, const uint32_t* pixels, int rowLength = 0);
     unsigned Id() const { return id_; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -80,6 +80,18 @@ void Describe(TTextureRegion& region, const TPixmap& cell, bool wholeTexels) {
     region.visibleBottom = std::min(height, bottom + 1);
 }
 
+// Whether a cell described so is better kept on its texture as only the part
+// of it that shows: a large cell (sprites are small, and drawn between pixels
+// as often as on them) whose shown part leaves out a good share of it.
+bool WorthShowingPartOnly(const TTextureRegion& region, const TPixmap& cell) {
+    constexpr int64_t LARGE_CELL_TEXELS = 512 * 256;
+    const int64_t cellTexels = static_cast<int64_t>(cell.Width()) * cell.Height();
+    const int64_t shownTexels = static_cast<int64_t>(region.visibleRight - region.visibleLeft) *
+                                (region.visibleBottom - region.visibleTop);
+    return region.wholeTexels && cellTexels >= LARGE_CELL_TEXELS &&
+           region.visibleLeft < region.visibleRight && shownTexels * 4 <= cellTexels * 3;
+}
+
 } // namespace
 
 size_t TImageTexture::releasedBytes_ = 0;
@@ -131,18 +143,32 @@ const TTextureRegion* TImageTexture::Cell(TImage& image, int index) {
     }
     TTextureRegion& region = cells_[static_cast<size_t>(index)];
     if (!region.texture && ownWidth_ > 0) {
-        const auto pixels = image.Cell(index);
-        if (!pixels) {
-            return nullptr;
-        }
-        region = OwnTexture(*pixels);
-        if (region.wholeTexels && image.ReleaseCell(index)) {
-            // The texture holds every pixel as it is; a large picture need
-            // not keep a second copy (it is made again if ever asked for).
-            releasedBytes_ += static_cast<size_t>(image.Width()) * image.Height() * 4;
-        }
+        MakeOwn(image, index, true);
     }
-    return &region;
+    return region.texture ? &region : nullptr;
+}
+
+const TTextureRegion* TImageTexture::WholeCell(TImage& image, int index) {
+    const TTextureRegion* region = Cell(image, index);
+    if (region && region->shownPartOnly) {
+        MakeOwn(image, index, false);
+        region = &cells_[static_cast<size_t>(index)];
+    }
+    return region && region->texture ? region : nullptr;
+}
+
+void TImageTexture::MakeOwn(TImage& image, int index, bool shownPartAllowed) {
+    const auto pixels = image.Cell(index);
+    if (!pixels) {
+        return;
+    }
+    TTextureRegion& region = cells_[static_cast<size_t>(index)];
+    region = OwnTexture(*pixels, shownPartAllowed);
+    if (region.wholeTexels && image.ReleaseCell(index)) {
+        // The texture holds every pixel that shows as it is; a large picture
+        // need not keep a second copy (it is made again if ever asked for).
+        releasedBytes_ += static_cast<size_t>(image.Width()) * image.Height() * 4;
+    }
 }
 
 std::shared_ptr<TImageTexture> TImageTexture::BuildPacked(TImage& image) {
@@ -200,15 +226,36 @@ std::shared_ptr<TImageTexture> TImageTexture::BuildOwn(const TImage& image) {
     return texture;
 }
 
-TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell) const {
-    auto texture =
-        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, nullptr);
-    UploadPadded(*texture, 0, 0, cell, ownWidth_, ownHeight_);
-    const auto w = static_cast<float>(texture->Width());
-    const auto h = static_cast<float>(texture->Height());
-    TTextureRegion region{texture, 1.0f / w, 1.0f / h, static_cast<float>(1 + ownWidth_) / w,
-                          static_cast<float>(1 + ownHeight_) / h};
+TTextureRegion TImageTexture::OwnTexture(const TPixmap& cell, bool shownPartAllowed) const {
+    TTextureRegion region;
     Describe(region, cell, ownWidth_ == cell.Width() && ownHeight_ == cell.Height());
+    if (shownPartAllowed && WorthShowingPartOnly(region, cell)) {
+        const int left = region.visibleLeft;
+        const int top = region.visibleTop;
+        const int width = region.visibleRight - left;
+        const int height = region.visibleBottom - top;
+        region.texture = std::make_shared<TGlTexture>(width + 2, height + 2, ownFiltered_, nullptr);
+        UploadPaddedPart(*region.texture, 0, 0, cell, left, top, width, height);
+        // The whole cell's coordinates, running past the texture where
+        // nothing shows.
+        const auto w = static_cast<float>(width + 2);
+        const auto h = static_cast<float>(height + 2);
+        region.u0 = static_cast<float>(1 - left) / w;
+        region.v0 = static_cast<float>(1 - top) / h;
+        region.u1 = static_cast<float>(1 - left + cell.Width()) / w;
+        region.v1 = static_cast<float>(1 - top + cell.Height()) / h;
+        region.shownPartOnly = true;
+        return region;
+    }
+    region.texture =
+        std::make_shared<TGlTexture>(ownWidth_ + 2, ownHeight_ + 2, ownFiltered_, nullptr);
+    UploadPadded(*region.texture, 0, 0, cell, ownWidth_, ownHeight_);
+    const auto w = static_cast<float>(region.texture->Width());
+    const auto h = static_cast<float>(region.texture->Height());
+    region.u0 = 1.0f / w;
+    region.v0 = 1.0f / h;
+    region.u1 = static_cast<float>(1 + ownWidth_) / w;
+    region.v1 = static_cast<float>(1 + ownHeight_) / h;
     return region;
 }
 
@@ -219,18 +266,25 @@ void TImageTexture::UploadPadded(TGlTexture& texture, int x, int y, const TPixma
         texture.Upload(x, y, width + 2, height + 2, padded.get());
         return;
     }
-    // At its own size the cell goes up straight from its pixels, and its
-    // border from its edges: a padded copy of a large picture would cost a
-    // copy of it in fresh memory, whose first touch is most of the work.
-    const uint32_t* pixels = cell.Pixels();
-    const uint32_t* lastRow = pixels + static_cast<size_t>(height - 1) * width;
-    texture.Upload(x + 1, y + 1, width, height, pixels);
+    UploadPaddedPart(texture, x, y, cell, 0, 0, width, height);
+}
+
+void TImageTexture::UploadPaddedPart(TGlTexture& texture, int x, int y, const TPixmap& cell,
+                                     int left, int top, int width, int height) {
+    // The part goes up straight from the cell's pixels, and its border from
+    // its edges: a padded copy of a large picture would cost a copy of it in
+    // fresh memory, whose first touch is most of the work.
+    const int rowLength = cell.Width();
+    const uint32_t* pixels = cell.Pixels() + static_cast<size_t>(top) * rowLength + left;
+    const uint32_t* lastRow = pixels + static_cast<size_t>(height - 1) * rowLength;
+    texture.Upload(x + 1, y + 1, width, height, pixels, rowLength);
     texture.Upload(x + 1, y, width, 1, pixels);
     texture.Upload(x + 1, y + height + 1, width, 1, lastRow);
     std::vector<uint32_t> column(static_cast<size_t>(height) + 2);
     for (const int edge : {0, width - 1}) {
         for (int row = 0; row < height; ++row) {
-            column[static_cast<size_t>(row) + 1] = pixels[static_cast<size_t>(row) * width + edge];
+            column[static_cast<size_t>(row) + 1] =
+                pixels[static_cast<size_t>(row) * rowLength + edge];
         }
         column.front() = column[1];
         column.back() = column[static_cast<size_t>(height)];

@@ -24,6 +24,11 @@ struct TTextureRegion {
     int visibleTop = 0;
     int visibleRight = 0;
     int visibleBottom = 0;
+    // Only that part is on the texture (its coordinates run past the
+    // texture's edges for the rest): the cell may be drawn only texel for
+    // pixel and trimmed to that part; any other drawing asks for the whole
+    // cell (TImageTexture::WholeCell).
+    bool shownPartOnly = false;
 };
 
 // What the GL renderer keeps for an image: the cells of a small image go on
@@ -35,7 +40,9 @@ struct TTextureRegion {
 // image's pixels change or the GL context was replaced.
 //
 // A cell larger than the largest texture the context takes is scaled down to
-// fit (and drawn at its full size, so it only loses detail).
+// fit (and drawn at its full size, so it only loses detail). A large cell
+// much of which is fully transparent (the title's logo) keeps only the part
+// that shows on its texture, until it is drawn otherwise than texel for pixel.
 class TImageTexture : public TObject {
 public:
     using TPages = std::vector<std::shared_ptr<TGlTexture>>;
@@ -52,6 +59,10 @@ public:
     // then lets go of its pixels if it can make them again. Null for a cell
     // that does not exist.
     const TTextureRegion* Cell(TImage& image, int index);
+    // The same with every pixel of the cell on its texture: a cell that kept
+    // only its shown part is uploaded whole now, from its pixels (made again
+    // if they were let go).
+    const TTextureRegion* WholeCell(TImage& image, int index);
     bool UpToDate(const TImage& image) const;
 
     // Puts cell, resampled to width by height, at (x, y) of texture with a
@@ -62,6 +73,10 @@ public:
 
     static void UploadPadded(TGlTexture& texture, int x, int y, const TPixmap& cell, int width,
                              int height);
+    // The part (left, top, width, height) of cell, as it is, at (x, y) of
+    // texture with a one-texel border around it repeating its edges.
+    static void UploadPaddedPart(TGlTexture& texture, int x, int y, const TPixmap& cell, int left,
+                                 int top, int width, int height);
 
 private:
     // The cells on the shared pages of small images; null when the image is
@@ -69,7 +84,12 @@ private:
     static std::shared_ptr<TImageTexture> BuildPacked(TImage& image);
     // Room for the cells of a large image, each uploaded when first drawn.
     static std::shared_ptr<TImageTexture> BuildOwn(const TImage& image);
-    TTextureRegion OwnTexture(const TPixmap& cell) const;
+    // The cell's texture of its own: of only its shown part when that is
+    // allowed and worth it.
+    TTextureRegion OwnTexture(const TPixmap& cell, bool shownPartAllowed) const;
+    // The cell's region once it is uploaded, letting go of its pixels when
+    // the texture holds them all.
+    void MakeOwn(TImage& image, int index, bool shownPartAllowed);
 
     unsigned generation_;
     unsigned version_;

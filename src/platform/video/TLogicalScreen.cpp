@@ -60,7 +60,7 @@ bool TLogicalScreen::FitsExactly(int windowWidth, int windowHeight) const {
     static_cast<void>(windowHeight);
     return false;
 #else
-    return !alwaysOffScreen && windowWidth == width_ && windowHeight == height_;
+    return !alwaysOffScreen_ && windowWidth == width_ && windowHeight == height_;
 #endif
 }
 

@@ -71,14 +71,14 @@ public:
 
     // Whether frames are drawn off screen now; none is kept while they are not.
     bool OffScreen() const { return frameBuffer_ != 0; }
-    // For comparing the two ways: every frame drawn off screen, even for a
-    // window of the screen's own size.
-    bool alwaysOffScreen = false;
 
     // The most a picture is blown up by without filtering before the rest.
     static constexpr int MAX_SHARP_FACTOR = 4;
 
 private:
+    // Tests draw a frame both ways to compare them.
+    friend class TOffScreenForcing;
+
     // Whether a window of this drawable size shows the screen pixel for pixel.
     bool FitsExactly(int windowWidth, int windowHeight) const;
     // The off-screen buffer, made if there is none; false if GL cannot make it.
@@ -98,4 +98,6 @@ private:
     int sharpFactor_ = 0;
     int width_;
     int height_;
+    // Every frame drawn off screen, even for a window of the screen's own size.
+    bool alwaysOffScreen_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "base/Strings.h"
 #include "platform/input/TKeyMap.h"
+#include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"
@@ -454,8 +455,13 @@ void TSdlBackend::Translate(const SDL_Event& event, TInputState& input) {
         input.Apply(PadEvent(TInputEventKind::PadAxis, event.caxis.which, PadAxis(event.caxis.axis),
                              event.caxis.value));
         break;
-    default:
+    default: {
+        TInputEvent touch;
+        if (TTouchKeys::Read(event, touch)) {
+            input.Apply(touch);
+        }
         break;
+    }
     }
 }
 

@@ -13,9 +13,10 @@
 #include "platform/video/TGlRenderer.h"
 
 // The real backend: an SDL window with an OpenGL 3.3 core context, drawn
-// through one sprite batcher into a fixed 1024 by 768 logical screen that is
-// shown scaled to fit (with black bars) in whatever size the window has. Game
-// pads are opened as they are plugged in and press the game's keys.
+// through one sprite batcher on a fixed 1024 by 768 logical screen: straight
+// into a window of that size, or off screen and then shown scaled to fit (with
+// black bars) in a window of any other size (TLogicalScreen). Game pads are
+// opened as they are plugged in and press the game's keys.
 class TSdlBackend : public TBackend {
 public:
     // How long a frame waits for events while the window is minimised or

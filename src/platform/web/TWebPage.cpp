@@ -7,11 +7,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Sound.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
 
 namespace {
 bool (*framePass)() = nullptr;
+const char* (*filesNeeded)() = nullptr;
+bool waitingForFiles = false;
 
 // Each animation frame gives this long to the pictures loading for later
 // screens: the frame stays short, and the pictures are made long before the
@@ -36,7 +39,53 @@ void ReportPass(double started, double passEnded) {
     // clang-format on
 }
 
+// Whether the page has brought in these files (page.js knows which they are). A page
+// with nothing to bring in has them all.
+bool FilesHere(const char* files) {
+    // clang-format off
+    return EM_ASM_INT({
+        return Module.filesHere ? (Module.filesHere(UTF8ToString($0)) ? 1 : 0) : 1;
+    }, files) != 0;
+    // clang-format on
+}
+
+// Whether the page is still bringing this file in.
+bool FileStillComing(const std::string& path) {
+    // clang-format off
+    return EM_ASM_INT({
+        return Module.fileComing ? (Module.fileComing(UTF8ToString($0)) ? 1 : 0) : 0;
+    }, path.c_str()) != 0;
+    // clang-format on
+}
+
+// The page shows its progress over the game while the game waits for files.
+void ShowWaiting(bool waiting) {
+    if (waiting == waitingForFiles) {
+        return;
+    }
+    waitingForFiles = waiting;
+    // clang-format off
+    EM_ASM({
+        if (Module.onWaitForFiles) Module.onWaitForFiles($0 !== 0);
+    }, waiting ? 1 : 0);
+    // clang-format on
+}
+
+// A pass that may need files the page has not brought in yet is held back, whole, until
+// they are here: the game never finds a picture or a sound missing on the way.
+bool MustWaitForFiles() {
+    const char* files = filesNeeded ? filesNeeded() : nullptr;
+    const bool wait = files != nullptr && !FilesHere(files);
+    ShowWaiting(wait);
+    return wait;
+}
+
 void RunFramePass() {
+    if (MustWaitForFiles()) {
+        // The screen on show keeps its music going while the next one's files come.
+        UpdateSoundMix();
+        return;
+    }
     const double started = emscripten_get_now();
     const bool going = framePass();
     const double passEnded = emscripten_get_now();
@@ -55,8 +104,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int brindlewick_touch_key(const char* name, int 
     return TTouchKeys::Press(name, down != 0) ? 1 : 0;
 }
 
-void TWebPage::RunEachFrame(bool (*pass)()) {
+void TWebPage::RunEachFrame(bool (*pass)(), const char* (*needed)()) {
     framePass = pass;
+    filesNeeded = needed;
+    TImagePreloader::Instance().SetStillComing(FileStillComing);
     // No frame rate of our own: the browser calls once per animation frame.
     emscripten_set_main_loop(RunFramePass, 0, 1);
     // The call above hands the loop to the browser and does not come back.

@@ -1,4 +1,5 @@
 #include "platform/video/RealDisplayTest.h"
+#include "platform/video/TOffScreenForcing.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -260,10 +262,9 @@ protected:
         }
         const WindowSize exact = WINDOWS[0];
         SDL_SetWindowSize(backend->Window(), exact.width, exact.height);
-        TLogicalScreen& logical = backend->Renderer()->Screen();
-        logical.alwaysOffScreen = true;
+        std::optional<TOffScreenForcing> forcing(std::in_place, *backend->Renderer());
         Frame offScreen = DrawFrame(exact);
-        logical.alwaysOffScreen = false;
+        forcing.reset();
         pairs_.emplace(screen, std::pair{DrawFrame(exact), std::move(offScreen)});
     }
 

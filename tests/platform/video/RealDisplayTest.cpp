@@ -12,6 +12,7 @@
 #include "platform/Images.h"
 #include "platform/Input.h"
 #include "platform/PngFixture.h"
+#include "platform/video/TImageTexture.h"
 
 namespace {
 
@@ -309,6 +310,52 @@ TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
 // changed are kept from then on.
 // A picture on a texture of its own lets go of a cell's pixels once that cell
 // is drawn; small pictures let go of all theirs once packed onto a shared page.
+// A large picture much of which is fully transparent keeps only the band that
+// shows on its texture while it is drawn texel for pixel; drawn any other way
+// (here solid, which copies transparent texels too) it is drawn whole, with
+// the colours of its transparent rows as the file has them.
+TEST_F(RealDisplayTest, ALargePictureKeptAsItsShownPartIsDrawnWholeWhenAsked) {
+    constexpr int WIDTH = 600;
+    constexpr int HEIGHT = 450; // too large to share a page
+    constexpr uint32_t CLEAR_GREEN = 0x0000ff00u;
+    constexpr uint32_t CLEAR_BLUE = 0x000000ffu;
+    constexpr int SOLID_BLEND = 2;
+    std::vector<uint32_t> pixels(static_cast<size_t>(WIDTH) * HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y) {
+        // Transparent green, then transparent blue, an opaque red band, and
+        // transparent blue again.
+        const uint32_t colour = y < 50 ? CLEAR_GREEN : y >= 200 && y < 300 ? RED : CLEAR_BLUE;
+        std::fill_n(pixels.begin() + static_cast<ptrdiff_t>(y) * WIDTH, WIDTH, colour);
+    }
+    TempFolder folder("brindlewick_shown_part");
+    ASSERT_TRUE(WritePng(folder.File("band.png"), WIDTH, HEIGHT, pixels));
+    auto image = LoadImage(folder.File("band.png"), 0);
+    ASSERT_TRUE(image);
+    const auto region = [&] { return TImageTexture::For(*image)->Cell(*image, 0); };
+
+    SetClsColor(0, 0, 0);
+    Cls();
+    DrawImage(image, 0, 0, 0);
+    ASSERT_TRUE(region());
+    EXPECT_TRUE(region()->shownPartOnly) << "only the band is on the texture";
+    EXPECT_EQ(Pixel(10, 250), RED);
+    EXPECT_EQ(Pixel(10, 20) & 0xffffffu, 0u) << "transparent rows leave the screen";
+    EXPECT_EQ(Pixel(10, 400) & 0xffffffu, 0u);
+
+    SetBlend(SOLID_BLEND);
+    DrawImage(image, 0, 300, 0);
+    SetBlend(3);
+    EXPECT_EQ(Pixel(10, 320) & 0xffffffu, CLEAR_GREEN) << "the file's colour, not the band's edge";
+    EXPECT_EQ(Pixel(10, 400) & 0xffffffu, CLEAR_BLUE);
+    EXPECT_EQ(Pixel(10, 550), RED);
+    EXPECT_EQ(Pixel(10, 700) & 0xffffffu, CLEAR_BLUE);
+    EXPECT_FALSE(region()->shownPartOnly);
+    Cls();
+    DrawImage(image, 0, 0, 0);
+    EXPECT_EQ(Pixel(10, 250), RED);
+    EXPECT_EQ(Pixel(10, 20) & 0xffffffu, 0u);
+}
+
 TEST_F(RealDisplayTest, ALoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
     struct Case {
         int side;
@@ -504,7 +551,6 @@ uint32_t WindowPixel(SDL_Window* window, int x, int y) {
 TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEitherWay) {
     constexpr uint32_t BLACK = 0xff000000u;
     SDL_Window* window = backend->Window();
-    TLogicalScreen& screen = backend->Renderer()->Screen();
     // Each frame a square of another colour, so that no frame can pass for
     // one before it.
     const uint32_t colours[] = {RED, GREEN, 0xff0000ffu, 0xffffff00u, 0xff00ffffu, 0xffff00ffu};
@@ -521,7 +567,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
     // At 960x600 the screen shows as 800x600 with bars of 80 left and right:
     // the square lands on (236, 156) to (392, 312) of the window.
     auto showsScaled = [&] {
-        EXPECT_TRUE(screen.OffScreen());
+        EXPECT_TRUE(backend->Renderer()->DrawsOffScreen());
         EXPECT_EQ(WindowPixel(window, 240, 160), colour);
         EXPECT_EQ(WindowPixel(window, 390, 310), colour);
         EXPECT_EQ(WindowPixel(window, 395, 395), BLACK);
@@ -529,7 +575,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
         EXPECT_EQ(Pixel(300, 300), colour);
     };
     auto showsExact = [&] {
-        EXPECT_FALSE(screen.OffScreen());
+        EXPECT_FALSE(backend->Renderer()->DrawsOffScreen());
         EXPECT_EQ(WindowPixel(window, 200, 200), colour);
         EXPECT_EQ(WindowPixel(window, 399, 399), colour);
         EXPECT_EQ(WindowPixel(window, 240, 160), BLACK);
@@ -583,7 +629,7 @@ TEST_F(RealDisplayTest, AWindowSwitchesBetweenExactAndScaledAndShowsTheFrameEith
         if (width == 1024 && height == 768) {
             showsExact();
         } else {
-            EXPECT_TRUE(screen.OffScreen());
+            EXPECT_TRUE(backend->Renderer()->DrawsOffScreen());
             EXPECT_EQ(Pixel(300, 300), colour);
         }
     });

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Lays the game's program and data out for the page to bring in, in the order the game
+needs them.
+
+The program's script and WebAssembly come first, then each data file. Each is sent
+gzipped when that makes it smaller (the page unpacks it itself, so any static host serves
+it as it is), a 16-bit WAV file's samples first turned into what each differs from the
+two before it in its channel (which the page turns back), and in parts of at most
+512 KiB. files.js lists every file by stage, with its parts, its size and its SHA-256,
+for page.js:
+  start  the program, and what start-up and the splash load (before the game starts)
+  title  the title screen's files (while the splash plays)
+  rest   every other file of Data/ (while the title shows), those named first in order
+
+  WebData.py DATA PROGRAM_DIR OUT_DIR --start FILE... --title FILE... --rest-first FILE...
+"""
+import argparse
+import array
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import struct
+import sys
+
+PART_BYTES = 512 * 1024
+
+
+def packed(data):
+    # Pictures and music are packed already, yet most still lose a few per cent more.
+    squeezed = gzip.compress(data, compresslevel=9, mtime=0)
+    return (squeezed, True) if len(squeezed) < len(data) else (data, False)
+
+
+def pcm_samples(data):
+    """(offset, count, channels) of a 16-bit PCM WAV file's samples, or None."""
+    if data[:4] != b'RIFF' or data[8:12] != b'WAVE':
+        return None
+    channels = None
+    at = 12
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack('<I', data[at + 4:at + 8])[0]
+        if kind == b'fmt ' and size >= 16:
+            form, channels, _, _, _, bits = struct.unpack('<HHIIHH', data[at + 8:at + 24])
+            if form != 1 or bits != 16 or channels < 1:
+                return None
+        if kind == b'data' and channels:
+            count = min(size, len(data) - at - 8) // 2
+            return at + 8, count, channels
+        at += 8 + size + (size & 1)
+    return None
+
+
+def predicted(samples, k, channels):
+    """A sample as the two before it in its channel carry it on (page.js guesses alike)."""
+    if k < channels:
+        return 0
+    if k < 2 * channels:
+        return samples[k - channels]
+    return 2 * samples[k - channels] - samples[k - 2 * channels]
+
+
+def residuals(data, layout):
+    """The samples as what each differs from its guess: the same sound, smaller once gzipped."""
+    offset, count, channels = layout
+    samples = array.array('h', data[offset:offset + 2 * count])
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    out = array.array('h', samples)
+    for k in range(count):
+        out[k] = (samples[k] - predicted(samples, k, channels) + 32768) % 65536 - 32768
+    if sys.byteorder == 'big':
+        out.byteswap()
+    return data[:offset] + out.tobytes() + data[offset + 2 * count:]
+
+
+def lay_out(source, name, out_dir, target):
+    with open(source, 'rb') as f:
+        data = f.read()
+    sent, gzipped = packed(data)
+    samples = pcm_samples(data)
+    if samples:
+        guessed, guessed_gzipped = packed(residuals(data, samples))
+        if guessed_gzipped and len(guessed) < len(sent):
+            sent, gzipped = guessed, True
+        else:
+            samples = None
+    stem = name + ('.gz' if gzipped else '')
+    parts = []
+    count = max(1, (len(sent) + PART_BYTES - 1) // PART_BYTES)
+    for i in range(count):
+        part = stem if count == 1 else f'{stem}.{i}'
+        path = os.path.join(out_dir, part)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(sent[i * PART_BYTES:(i + 1) * PART_BYTES])
+        parts.append(part)
+    entry = {'path': target, 'parts': parts, 'gzip': gzipped, 'size': len(data), 'sent': len(sent),
+             'sha256': hashlib.sha256(data).hexdigest()}
+    if samples:
+        entry['samples'] = {'offset': samples[0], 'count': samples[1], 'channels': samples[2]}
+    return entry
+
+
+def data_files(data_dir):
+    found = []
+    for folder, _, files in os.walk(data_dir):
+        for file in files:
+            found.append(os.path.relpath(os.path.join(folder, file), data_dir).replace(os.sep, '/'))
+    return sorted(found)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('data')
+    parser.add_argument('program_dir')
+    parser.add_argument('out_dir')
+    parser.add_argument('--start', nargs='*', default=[])
+    parser.add_argument('--title', nargs='*', default=[])
+    parser.add_argument('--rest-first', nargs='*', default=[])
+    args = parser.parse_args()
+
+    every = data_files(args.data)
+    named = args.start + args.title + args.rest_first
+    for name in named:
+        if name not in every:
+            sys.exit(f'WebData.py: {name} is not in {args.data}')
+    rest = args.rest_first + [name for name in every if name not in named]
+
+    # Laid out afresh each time, so no old part stays behind to be listed for the offline copy.
+    data_out = os.path.join(args.out_dir, 'data')
+    shutil.rmtree(data_out, ignore_errors=True)
+    script = lay_out(os.path.join(args.program_dir, 'brindlewick.js'), 'data/brindlewick.js',
+                     args.out_dir, None)
+    script['script'] = True
+    program = lay_out(os.path.join(args.program_dir, 'brindlewick.wasm'), 'data/brindlewick.wasm',
+                      args.out_dir, None)
+    program['program'] = True
+
+    def stage(name, files):
+        return {'name': name, 'files': [lay_out(os.path.join(args.data, f), 'data/Data/' + f,
+                                                args.out_dir, 'Data/' + f) for f in files]}
+
+    stages = [stage('start', args.start), stage('title', args.title), stage('rest', rest)]
+    stages[0]['files'][0:0] = [script, program]
+    text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
+            'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +
+            ';\n')
+    listed = os.path.join(args.out_dir, 'files.js')
+    old = open(listed).read() if os.path.exists(listed) else None
+    if old != text:
+        with open(listed, 'w') as f:
+            f.write(text)
+
+
+if __name__ == '__main__':
+    main()

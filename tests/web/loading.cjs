@@ -1,0 +1,248 @@
+// The first visit's download, in the machine's Chromium (headless, software WebGL 2):
+// - every file start-up and the splash load is in the game's file system before the
+//   splash's first frame, and the game has started from them (no error, the splash shows);
+// - a screen whose file is late waits for it with the page's progress showing: the title's
+//   picture is held back by the test, Space on the splash leaves the splash standing under
+//   the progress, and once the file is let through the title follows by itself;
+// - a connection lost on the first visit (one file cut short, one request dropped) says
+//   so and offers to try again; nothing of the cut file is used; trying again starts the
+//   game, and the offline copy then made holds every file whole (each matches its hash).
+//
+// Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
+'use strict';
+
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
+const browsers = require('./browsers.cjs');
+const {SPLASH_SCALE, titleShown, splashShown} = require('./screens.cjs');
+const {Session, frames} = require('./session.cjs');
+
+const [webDir, modulesDir, workDir] = process.argv.slice(2);
+if (!webDir || !modulesDir || !workDir) {
+    console.error('usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR');
+    process.exit(2);
+}
+const session = new Session(workDir);
+const SPACE = ' ';
+
+// At the game's first frame: which files of the first stage are not in its file system.
+function watchFirstFrame() {
+    document.addEventListener('DOMContentLoaded', () => {
+        window.Module.onFramePass = () => {
+            if (window.firstFrame) {
+                return;
+            }
+            const first = window.BRINDLEWICK_FILES.stages[0].files.filter((file) => file.path);
+            window.firstFrame = {
+                listed: first.length,
+                missing: first.filter((file) => !window.Module.FS.analyzePath('/' + file.path).exists)
+                    .map((file) => file.path),
+            };
+        };
+    });
+}
+
+// Console errors and uncaught exceptions are problems; a request the test itself drops
+// is not.
+function watch(page) {
+    page.on('console', (message) => {
+        if (message.type() === 'error') {
+            session.problems.push(`console error: ${message.text()}`);
+        }
+    });
+    page.on('pageerror', (error) => session.problems.push(`uncaught: ${error.message}`));
+}
+
+// Every request goes through decide(request, name), which continues, holds or cuts it.
+async function intercept(page, decide) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const name = new URL(request.url()).pathname.replace(/^\//, '');
+        decide(request, name);
+    });
+}
+
+function shown(page, id) {
+    return page.evaluate((which) => !document.getElementById(which).hidden, id);
+}
+
+async function startsWithEveryFirstFile(page) {
+    await session.waitFor(page, 'the game\'s first frame', () => Boolean(window.firstFrame));
+    const first = await page.evaluate(() => window.firstFrame);
+    if (first.listed < 20 || first.missing.length > 0) {
+        throw new Error(`at the first frame ${first.missing.length} of ${first.listed} start-up files were not there: ` +
+                        first.missing.join(', '));
+    }
+    await session.expect(page, 'splash', splashShown, 'the splash', SPLASH_SCALE);
+}
+
+async function lateFileWaits(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        const held = [];
+        let holding = true;
+        await intercept(page, (request, name) => {
+            if (holding && name.startsWith('data/Data/Images/title.png')) {
+                held.push(request);
+            } else {
+                request.continue();
+            }
+        });
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+
+        await page.keyboard.press(SPACE);
+        await session.waitFor(page, 'the progress over the waiting splash',
+                              () => !document.getElementById('loading').hidden);
+        await frames(page, 30);
+        await session.expect(page, 'waiting', (shot) => titleShown(shot) === null
+            ? 'the title showed without its picture' : null, 'the splash still standing');
+        if (!(await shown(page, 'loading'))) {
+            throw new Error('the progress went away while the title\'s picture was still held back');
+        }
+        if (held.length === 0) {
+            throw new Error('the title\'s picture was never asked for');
+        }
+        holding = false;
+        for (const request of held.splice(0)) {
+            request.continue();
+        }
+        await session.expect(page, 'title', titleShown, 'the title, once its picture arrived');
+        if (await shown(page, 'loading')) {
+            throw new Error('the progress still shows over the title');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// The SHA-256 of every file in the offline copy, by name.
+function cachedHashes() {
+    return (async () => {
+        const out = {};
+        for (const name of await caches.keys()) {
+            const cache = await caches.open(name);
+            for (const request of await cache.keys()) {
+                const bytes = await (await cache.match(request)).arrayBuffer();
+                const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+                out[new URL(request.url).pathname.replace(/^\//, '')] =
+                    Array.from(hash, (byte) => byte.toString(16).padStart(2, '0')).join('');
+            }
+        }
+        return out;
+    })();
+}
+
+async function lostConnectionRecovers(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    // Served as files.js names them (gzipped or not, in parts or not).
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const entries = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1))
+        .stages.flatMap((stage) => stage.files);
+    const servedAs = (dataPath) => entries.find((file) => file.path === dataPath).parts[0];
+    const cut = servedAs('Data/Images/background.png');
+    const dropped = servedAs('Data/Sound/splashsound.wav');
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        let online = false;
+        const spoilt = [];
+        await intercept(page, (request, name) => {
+            if (!online && name === cut) {
+                // Half the file, as a connection that went away mid-way leaves it.
+                const bytes = fs.readFileSync(path.join(root, name));
+                spoilt.push(name);
+                request.respond({status: 200, contentType: 'application/octet-stream',
+                                 body: bytes.subarray(0, bytes.length >> 1)});
+            } else if (!online && name === dropped) {
+                spoilt.push(name);
+                request.abort('internetdisconnected');
+            } else {
+                request.continue();
+            }
+        });
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await session.waitFor(page, 'the connection-lost message',
+                              () => !document.getElementById('connection-lost').hidden);
+        if (spoilt.length === 0) {
+            throw new Error('neither spoilt file was asked for');
+        }
+        const early = await page.evaluate(() => ({
+            started: Boolean(window.firstFrame),
+            used: window.Module.FS.analyzePath('/Data/Images/background.png').exists,
+        }));
+        if (early.started || early.used) {
+            throw new Error(`with ${cut} cut short the game ${early.started ? 'started' : 'did not start'} ` +
+                            `and the file ${early.used ? 'was' : 'was not'} in its file system`);
+        }
+
+        online = true;
+        await page.click('#try-again');
+        // The start overlay may have been under the message when it was clicked.
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'title-after-retry', titleShown, 'the title after trying again');
+
+        await session.waitFor(page, 'the offline copy', async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration.active && registration.active.state === 'activated';
+        });
+        const listed = /const FILES = \[([\s\S]*?)\];/.exec(fs.readFileSync(path.join(root, 'sw.js'), 'utf8'))[1];
+        const wanted = {};
+        for (const match of listed.matchAll(/\['([^']+)', '([0-9a-f]+)'\]/g)) {
+            wanted[match[1]] = match[2];
+        }
+        const kept = await page.evaluate(cachedHashes);
+        for (const [name, hash] of Object.entries(wanted)) {
+            if (kept[name] !== hash) {
+                throw new Error(`the offline copy of ${name} is ${kept[name] ? 'not the listed file' : 'missing'}`);
+            }
+        }
+        const sure = crypto.createHash('sha256').update(fs.readFileSync(path.join(root, cut))).digest('hex');
+        if (kept[cut] !== sure) {
+            throw new Error(`the offline copy keeps a spoilt ${cut}`);
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+async function main() {
+    fs.rmSync(workDir, {recursive: true, force: true});
+    const root = path.resolve(webDir);
+    for (const [name, test] of [['late', lateFileWaits], ['lost', lostConnectionRecovers]]) {
+        const profile = path.join(workDir, `profile-${name}`);
+        fs.mkdirSync(profile, {recursive: true});
+        let browser = null;
+        try {
+            browser = await browsers.launch(modulesDir, profile);
+            await test(browser, root);
+            session.log(`passed: ${name}`);
+        } finally {
+            if (browser) {
+                await browsers.close(browser);
+            }
+        }
+    }
+    console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
+                'progress showing, and a lost connection is told and recovered from, nothing spoilt kept');
+}
+
+main().catch((error) => {
+    console.error(`FAIL: ${error.message}`);
+    console.error(`Screenshots are in ${workDir}`);
+    process.exitCode = 1;
+});
