@@ -11,8 +11,17 @@ cmake --build --preset debug
 # The web build, packing the data the debug build generated, for the browser test.
 BRINDLEWICK_WEB_DATA="$PWD/build/debug/Data" scripts/web.sh
 # The Windows zip from the same data, for its tests under Wine (label windows).
-BRINDLEWICK_WINDOWS_DATA="$PWD/build/debug" scripts/windows.sh
-ctest --preset debug
+# Only a missing OpenAL Soft tarball leaves them out, and says so loudly.
+skip=()
+windows=0
+BRINDLEWICK_WINDOWS_DATA="$PWD/build/debug" scripts/windows.sh || windows=$?
+if [ "$windows" -eq 3 ]; then
+    echo "SKIPPED: the Windows build and its tests (label windows), for want of the tarball above" >&2
+    skip=(-LE windows)
+elif [ "$windows" -ne 0 ]; then
+    exit "$windows"
+fi
+ctest --preset debug "${skip[@]}"
 # The file loaders under libFuzzer for a short, fixed time each.
 scripts/fuzz.sh 20
 cmake --preset asan >/dev/null

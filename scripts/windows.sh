@@ -13,6 +13,8 @@
 # ~/.cache/brindlewick/windows (scripts/windows-libs.sh), about 10 minutes on two cores
 # the first time.
 #
+# Without the tarball it says what is missing and where to put it, and exits with 3.
+#
 # BRINDLEWICK_WINDOWS_DATA may name a native build folder whose Data/ and icons/ the
 # generator already made, so it does not run twice.
 set -euo pipefail
@@ -32,7 +34,7 @@ tarball ($OPENAL_NAME, SHA-256 $OPENAL_SHA256).
 Put it in $(cd "$ROOT/.." && pwd)/shared/vendor/, or give its path:
     scripts/windows.sh /path/to/$OPENAL_NAME
 MISSING
-    exit 1
+    exit 3
 fi
 if ! echo "$OPENAL_SHA256  $OPENAL_TARBALL" | sha256sum --check --status; then
     echo "$OPENAL_TARBALL is not OpenAL Soft $OPENAL_VERSION's release tarball:" >&2
