@@ -6,7 +6,9 @@
 # Source it after setting WORK (a scratch folder that exists) and defining
 # fail MESSAGE (reports and exits non-zero); STAGE_TIMEOUT may be set.
 
-STAGE_TIMEOUT=${STAGE_TIMEOUT:-40}
+# A loaded machine (two browser tests beside this one) can take most of a minute to
+# start openbox: each stage waits this long before it fails.
+STAGE_TIMEOUT=${STAGE_TIMEOUT:-90}
 xvfb_pid=""
 wm_pid=""
 # Every other process of ours (games, helpers): stopped at exit.
