@@ -14,7 +14,12 @@
  *
  * the spot's pixel as the window shows it after the latest swap, and the swap
  * at which it last changed: after a screen change that leaves the spot still,
- * the swap that first showed the new screen. (GLX windows only.) The file is mapped into memory and rewritten on
+ * the swap that first showed the new screen. (GLX windows only.)
+ *
+ * With BRINDLEWICK_SWAP_EXIT set, the program ends (status 0) right after its
+ * first swap, so a profiler run under it (callgrind) sees start-up alone.
+ *
+ * The file is mapped into memory and rewritten on
  * every swap, so it is current whenever it is read, even after the program
  * was killed; it is flushed to the file once more at exit.
  *
@@ -57,6 +62,7 @@ static int watchX = -1;
 static int watchY = -1;
 static unsigned long watchedPixel;
 static unsigned long long pixelSince;
+static int exitAfterFirst;
 
 static int64_t Nanoseconds(clockid_t clock) {
     struct timespec now;
@@ -129,6 +135,14 @@ static void Watch(void* display, unsigned long drawable) {
     }
 }
 
+/* exit(), not _exit(): the line is flushed (Close) and a profiler writes its
+ * figures out at the program's end. */
+static void ExitIfAsked(void) {
+    if (exitAfterFirst) {
+        exit(0);
+    }
+}
+
 void glXSwapBuffers(void* display, unsigned long drawable) {
     if (!realGlxSwap) {
         realGlxSwap = (GlxSwapFn)RealDlsym(RTLD_NEXT, "glXSwapBuffers");
@@ -138,6 +152,7 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
         realGlxSwap(display, drawable);
     }
     Watch(display, drawable);
+    ExitIfAsked();
 }
 
 unsigned eglSwapBuffers(void* display, void* surface) {
@@ -145,7 +160,9 @@ unsigned eglSwapBuffers(void* display, void* surface) {
         realEglSwap = (EglSwapFn)RealDlsym(RTLD_NEXT, "eglSwapBuffers");
     }
     Counted();
-    return realEglSwap ? realEglSwap(display, surface) : 0;
+    unsigned done = realEglSwap ? realEglSwap(display, surface) : 0;
+    ExitIfAsked();
+    return done;
 }
 
 /* The counting version of a swap function found under name, or found itself. */
@@ -189,6 +206,7 @@ void* dlsym(void* handle, const char* name) {
 }
 
 __attribute__((constructor)) static void Open(void) {
+    exitAfterFirst = getenv("BRINDLEWICK_SWAP_EXIT") != NULL;
     const char* path = getenv("BRINDLEWICK_SWAP_FILE");
     if (!path || !*path) {
         return;

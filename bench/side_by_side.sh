@@ -20,7 +20,7 @@
 #                         [-s SCREENSHOT_DIR]
 #
 # -s keeps a screenshot of each game at the end of its play (the last run's),
-# to check that the bot really played.
+# to check that the bot really played, and its memory map then (NAME.smaps).
 set -euo pipefail
 
 RUNS=5
@@ -217,6 +217,8 @@ run_game() {
     rss=$(rss_kb "$GAME_PID")
     if [ -n "$SHOTS" ]; then
         import -window root "$SHOTS/$name.png"
+        # Where the resident memory lies, mapping by mapping.
+        cp "/proc/$GAME_PID/smaps" "$SHOTS/$name.smaps"
     fi
     stop "$GAME_PID"
     GAME_PID=""

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/media/FilePath.h"
@@ -61,6 +62,23 @@ bool NeighbourColour(const TPixmap& pixmap, int x, int y, uint32_t& colour) {
     return true;
 }
 
+// Which columns of the three rows around row y hold anything opaque (with
+// room for a column either side); false when none does.
+bool FindOpaqueColumns(const TPixmap& pixmap, int y, std::vector<uint8_t>& opaqueColumn) {
+    const int width = pixmap.Width();
+    const uint32_t* row = pixmap.Pixels() + static_cast<size_t>(y) * width;
+    const uint32_t* above = y > 0 ? row - width : row;
+    const uint32_t* below = y + 1 < pixmap.Height() ? row + width : row;
+    uint8_t any = 0;
+    for (int x = 0; x < width; ++x) {
+        const auto opaque =
+            static_cast<uint8_t>(((above[x] | row[x] | below[x]) >> ALPHA_SHIFT) != 0);
+        opaqueColumn[static_cast<size_t>(x) + 1] = opaque;
+        any |= opaque;
+    }
+    return any != 0;
+}
+
 // Transparent texels next to opaque ones take their neighbours' colour (still
 // transparent), so filtered drawing does not pull dark fringes into the edges.
 // A texel given a colour stays transparent and so never counts as anyone's
@@ -69,27 +87,35 @@ bool NeighbourColour(const TPixmap& pixmap, int x, int y, uint32_t& colour) {
 //
 // Most transparent texels have no opaque neighbour at all: which columns of
 // the three rows around a row hold anything opaque is found first, in one
-// plain pass, and only texels beside such a column look at their neighbours.
+// plain pass, then which texels are transparent beside such a column, and
+// only those (found eight at a time) look at their neighbours.
 void BleedIntoTransparent(TPixmap& pixmap, int top, int bottom) {
+    constexpr int RUN = 8;
     const int width = pixmap.Width();
-    const int height = pixmap.Height();
-    uint32_t* pixels = pixmap.Pixels();
-    // Room for a column either side, so every texel looks at three.
     std::vector<uint8_t> opaqueColumn(static_cast<size_t>(width) + 2);
+    // Whole runs of eight, read as one word.
+    std::vector<uint8_t> bleeds(static_cast<size_t>(width) + RUN);
     for (int y = top; y < bottom; ++y) {
-        uint32_t* row = pixels + static_cast<size_t>(y) * width;
-        const uint32_t* above = y > 0 ? row - width : row;
-        const uint32_t* below = y + 1 < height ? row + width : row;
-        for (int x = 0; x < width; ++x) {
-            opaqueColumn[static_cast<size_t>(x) + 1] =
-                ((above[x] | row[x] | below[x]) >> ALPHA_SHIFT) != 0 ? 1 : 0;
+        if (!FindOpaqueColumns(pixmap, y, opaqueColumn)) {
+            continue;
         }
+        uint32_t* row = pixmap.Pixels() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             const uint8_t* around = opaqueColumn.data() + x;
-            uint32_t colour = 0;
-            if ((around[0] | around[1] | around[2]) != 0 && Transparent(row[x]) &&
-                NeighbourColour(pixmap, x, y, colour)) {
-                row[x] = colour;
+            bleeds[static_cast<size_t>(x)] =
+                (around[0] | around[1] | around[2]) & static_cast<uint8_t>(Transparent(row[x]));
+        }
+        for (int x = 0; x < width; x += RUN) {
+            uint64_t run = 0;
+            std::memcpy(&run, bleeds.data() + x, sizeof run);
+            if (run == 0) {
+                continue;
+            }
+            for (int i = x; i < std::min(x + RUN, width); ++i) {
+                uint32_t colour = 0;
+                if (bleeds[static_cast<size_t>(i)] != 0 && NeighbourColour(pixmap, i, y, colour)) {
+                    row[i] = colour;
+                }
             }
         }
     }

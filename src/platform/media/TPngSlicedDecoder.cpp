@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -60,6 +61,40 @@ void AskForArgbWords(png_structp png, int colourType) {
     } else {
         png_set_swap_alpha(png);
         png_set_add_alpha(png, 0xff, PNG_FILLER_BEFORE);
+    }
+}
+
+// A palette picture's colours as 0xAARRGGBB words, index by index, as the whole
+// reader widens them: alpha from the transparency chunk where it gives one,
+// and opaque black for indices past the palette.
+using TPaletteWords = std::array<uint32_t, 256>;
+
+TPaletteWords PaletteWords(png_structp png, png_infop info) {
+    TPaletteWords words;
+    words.fill(0xff000000u);
+    png_colorp palette = nullptr;
+    int colours = 0;
+    if (png_get_PLTE(png, info, &palette, &colours) != 0) {
+        for (int i = 0; i < std::min(colours, 256); ++i) {
+            words[i] = 0xff000000u | uint32_t{palette[i].red} << 16 |
+                       uint32_t{palette[i].green} << 8 | palette[i].blue;
+        }
+    }
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) != 0 && alphas) {
+        for (int i = 0; i < std::min(alphaCount, 256); ++i) {
+            words[i] = (words[i] & RGB_MASK) | uint32_t{alphas[i]} << 24;
+        }
+    }
+    return words;
+}
+
+// A row of palette indices widened through the palette.
+void Widen(const uint8_t* __restrict indices, const TPaletteWords& words, uint32_t* __restrict to,
+           int count) {
+    for (int x = 0; x < count; ++x) {
+        to[x] = words[indices[x]];
     }
 }
 
@@ -137,10 +172,18 @@ private:
             stop_ = TStop::WHOLE;
             return false;
         }
-        AskForArgbWords(png, colourType);
+        // A palette picture's rows stay indices, widened by a table as they are
+        // taken: one step for what libpng would do in three passes of its own.
+        indexed_ = colourType == PNG_COLOR_TYPE_PALETTE && interlace == PNG_INTERLACE_NONE;
+        if (indexed_) {
+            png_set_packing(png);
+            UsePalette(png, info);
+        } else {
+            AskForArgbWords(png, colourType);
+        }
         lastPass_ = interlace == PNG_INTERLACE_NONE ? 0 : png_set_interlace_handling(png) - 1;
         png_read_update_info(png, info);
-        if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+        if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * (indexed_ ? 1 : 4)) {
             stop_ = TStop::WHOLE;
             return false;
         }
@@ -159,6 +202,16 @@ private:
             return false;
         }
         return true;
+    }
+
+    void UsePalette(png_structp png, png_infop info) {
+        plainWords_ = PaletteWords(png, info);
+        cellWords_ = plainWords_;
+        if (cut_ && cut_->maskBlack) {
+            for (auto& word : cellWords_) {
+                word = Masked(word);
+            }
+        }
     }
 
     // The cells of the cut, made ready for the rows, when the picture holds
@@ -198,9 +251,14 @@ private:
             if (index < 0 || index >= cut_->count) {
                 continue;
             }
-            const uint32_t* from = words + static_cast<size_t>(column) * cellWidth_;
+            const size_t left = static_cast<size_t>(column) * cellWidth_;
             uint32_t* to = cells_[static_cast<size_t>(index)]->Pixels() +
                            static_cast<size_t>(rowInCell) * cellWidth_;
+            if (indexed_) {
+                Widen(row + left, cellWords_, to, cellWidth_);
+                continue;
+            }
+            const uint32_t* from = words + left;
             if (cut_->maskBlack) {
                 CopyMasked(from, to, cellWidth_);
             } else {
@@ -226,7 +284,9 @@ private:
         }
         auto* out = reinterpret_cast<png_bytep>(pixmap_->Pixels() +
                                                 static_cast<size_t>(y) * pixmap_->Width());
-        if (lastPass_ == 0) {
+        if (indexed_) {
+            Widen(row, plainWords_, reinterpret_cast<uint32_t*>(out), pixmap_->Width());
+        } else if (lastPass_ == 0) {
             std::memcpy(out, row, static_cast<size_t>(pixmap_->Width()) * 4);
         } else {
             png_progressive_combine_row(png, out, row);
@@ -246,6 +306,11 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     int lastPass_ = 0;
+    // Rows of palette indices, and the colours they stand for: as they are,
+    // and as cells take them (masked when the cut asks).
+    bool indexed_ = false;
+    TPaletteWords plainWords_{};
+    TPaletteWords cellWords_{};
     bool lastRowSeen_ = false;
     bool ended_ = false;
     TStop stop_ = TStop::NONE;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -90,6 +91,17 @@ TSdlBackend::~TSdlBackend() {
     }
 }
 
+// The game reads keys, never typed text, yet X's input method, which SDL
+// opens with the display, would first read the locale's whole table of
+// compose sequences (half a megabyte, parsed a character at a time: about a
+// twentieth of start-up's work). An empty table is read instead, unless the
+// player named one of their own.
+void TSdlBackend::SkipComposeTable() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 bool TSdlBackend::InitVideo() {
     if (videoReady_) {
         return true;
@@ -100,6 +112,7 @@ bool TSdlBackend::InitVideo() {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
+    SkipComposeTable();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         lastError_ = std::string("no video device: ") + SDL_GetError();
         return false;

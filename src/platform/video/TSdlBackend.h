@@ -68,6 +68,8 @@ private:
 
     // Starts SDL's video on a real display, or on the driver asked for by name.
     bool InitVideo();
+    // Keeps X's input method from reading a table of typed-text sequences.
+    static void SkipComposeTable();
     // The window, its GL context and renderer, once the video is up.
     bool OpenWindow(int width, int height, int depth);
     void InitPads();

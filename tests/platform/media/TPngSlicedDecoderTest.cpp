@@ -74,6 +74,9 @@ void Describe(png_structp png, png_infop info, const PngKind& kind) {
         for (size_t i = 0; i < palette.size(); ++i) {
             palette[i] = {static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i),
                           static_cast<png_byte>(i * 11)};
+            if (i % 5 == 1) {
+                palette[i] = {0, 0, 0}; // black, for masks to find
+            }
             alpha[i] = static_cast<png_byte>(i * 97);
         }
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
@@ -281,4 +284,45 @@ TEST(TPngSlicedDecoder, DecodesEveryPictureOfTheGameInSlices) {
         ++pictures;
     }
     EXPECT_GE(pictures, 25);
+}
+
+// Cells cut as the rows come (widened from a palette on the way, where the file
+// has one) are the whole picture's cells, with pure black made transparent when
+// the cut asks for it.
+TEST(TPngSlicedDecoder, CutsCellsAsTheWholePictureCutAndMaskedWould) {
+    constexpr int CELL_WIDTH = 4;
+    constexpr int CELL_HEIGHT = 3;
+    constexpr int COLUMNS = 3; // of 13 pixels across, one left over
+    constexpr int FIRST = 1;
+    constexpr int COUNT = 7;
+    int blacks = 0;
+    for (const auto& kind : {KINDS[0], KINDS[3], KINDS[4], KINDS[5], KINDS[12], KINDS[7]}) {
+        const auto bytes = Shared(Encode(kind));
+        const auto whole = TPngReader::Decode(*bytes);
+        ASSERT_TRUE(whole) << kind.name;
+        for (const bool mask : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (mask ? ", masked" : ""));
+            TPngSlicedDecoder decoder(bytes, {CELL_WIDTH, CELL_HEIGHT, FIRST, COUNT, mask});
+            EXPECT_FALSE(decoder.Finish()) << "no whole picture is made";
+            const auto cells = decoder.TakeCells();
+            ASSERT_EQ(cells.size(), static_cast<size_t>(COUNT));
+            for (int i = 0; i < COUNT; ++i) {
+                const int left = (FIRST + i) % COLUMNS * CELL_WIDTH;
+                const int top = (FIRST + i) / COLUMNS * CELL_HEIGHT;
+                for (int y = 0; y < CELL_HEIGHT; ++y) {
+                    for (int x = 0; x < CELL_WIDTH; ++x) {
+                        uint32_t expected = whole->ReadPixel(left + x, top + y);
+                        const bool black = (expected & 0x00ffffffu) == 0;
+                        blacks += black ? 1 : 0;
+                        if (mask && black) {
+                            expected = 0;
+                        }
+                        ASSERT_EQ(cells[static_cast<size_t>(i)]->ReadPixel(x, y), expected)
+                            << "cell " << i << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(blacks, 0) << "the pictures have black for the mask to find";
 }
