@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include "PngFile.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -94,37 +96,6 @@ Image whiteSilhouette(const Image& image) {
     return out;
 }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-class PngWriteStruct {
-public:
-    PngWriteStruct() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (png_ != nullptr) {
-            info_ = png_create_info_struct(png_);
-        }
-        if (png_ == nullptr || info_ == nullptr) {
-            throw std::runtime_error("libpng: out of memory");
-        }
-    }
-    ~PngWriteStruct() { png_destroy_write_struct(&png_, &info_); }
-    PngWriteStruct(const PngWriteStruct&) = delete;
-    PngWriteStruct& operator=(const PngWriteStruct&) = delete;
-
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-};
-
-} // namespace
-
 // Only plain C state lives in this frame, so the longjmp of a libpng error is safe.
 static bool encodePng(png_structp png, png_infop info, std::FILE* file, int width, int height,
                       png_bytepp rows) {
@@ -143,19 +114,12 @@ static bool encodePng(png_structp png, png_infop info, std::FILE* file, int widt
 }
 
 void writePng(const std::filesystem::path& path, const Image& image) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-    PngWriteStruct writer;
+    PngFile out(path);
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.at(0, y));
     }
-    if (!encodePng(writer.png(), writer.info(), file.get(), image.width, image.height,
-                   rows.data())) {
-        throw std::runtime_error("libpng failed writing " + path.string());
-    }
+    out.check(encodePng(out.png(), out.info(), out.file(), image.width, image.height, rows.data()));
 }
 
 SurfacePtr surfaceFromImage(const Image& image) {

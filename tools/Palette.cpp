@@ -1,5 +1,7 @@
 #include "Palette.h"
 
+#include "PngFile.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -271,36 +273,6 @@ IndexedImage toPalette(const Image& image) {
     return out;
 }
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-class PngWriter {
-public:
-    PngWriter() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        info_ = png_ != nullptr ? png_create_info_struct(png_) : nullptr;
-        if (png_ == nullptr || info_ == nullptr) {
-            png_destroy_write_struct(&png_, &info_);
-            throw std::runtime_error("libpng: out of memory");
-        }
-    }
-    ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-    PngWriter(const PngWriter&) = delete;
-    PngWriter& operator=(const PngWriter&) = delete;
-
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-};
-
-} // namespace
-
 // Only plain C state lives in this frame, so the longjmp of a libpng error is safe.
 static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file,
                           const IndexedImage& image, png_colorp colours, png_bytep alphas,
@@ -326,10 +298,7 @@ static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file,
 }
 
 void writeIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+    PngFile out(path);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
     int opaqueFrom = 0; // the alpha chunk ends after the last entry that is not opaque
@@ -345,11 +314,8 @@ void writeIndexedPng(const std::filesystem::path& path, const IndexedImage& imag
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(&image.indices[static_cast<std::size_t>(y) * image.width]);
     }
-    PngWriter writer;
-    if (!encodeIndexed(writer.png(), writer.info(), file.get(), image, colours.data(),
-                       alphas.data(), opaqueFrom, rows.data())) {
-        throw std::runtime_error("libpng failed writing " + path.string());
-    }
+    out.check(encodeIndexed(out.png(), out.info(), out.file(), image, colours.data(), alphas.data(),
+                            opaqueFrom, rows.data()));
 }
 
 } // namespace datagen

@@ -51,10 +51,7 @@ mkdir -p "$WORK"
 
 source "$HERE/../e2e/game_session.sh"
 source "$HERE/wine_session.sh"
-require_tools Xvfb openbox xdotool xwininfo import convert unzip python3
-
-make_prefix
-unpack_game "$ZIP"
+prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3
 
 # --- Running the game -----------------------------------------------------------
 

@@ -29,10 +29,7 @@ mkdir -p "$WORK"
 
 source "$HERE/../e2e/game_session.sh"
 source "$HERE/wine_session.sh"
-require_tools Xvfb openbox xdotool import convert unzip
-
-make_prefix
-unpack_game "$ZIP"
+prepare_run "$ZIP" Xvfb openbox xdotool import convert unzip
 # Wine takes longer than the Linux game to bring up its window.
 STAGE_TIMEOUT=${STAGE_TIMEOUT:-90} bash "$HERE/../e2e/playthrough.sh" "$(wine_wrapper)" \
     "$WORK/playthrough"

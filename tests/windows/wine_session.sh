@@ -59,6 +59,16 @@ unpack_game() {
     GAME_DIR=$(dirname "$GAME_EXE")
 }
 
+# What every Windows test does first: the tools it names checked, the prefix made
+# and ZIP unpacked (GAME_DIR, GAME_EXE).
+prepare_run() {
+    local zip=$1
+    shift
+    require_tools "$@"
+    make_prefix
+    unpack_game "$zip"
+}
+
 # A script that runs the unpacked game under Wine, in place of the Linux game
 # (the process it starts is the game itself, with the game's exit status).
 wine_wrapper() {
