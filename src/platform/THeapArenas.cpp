@@ -4,13 +4,13 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
-#endif
 
 namespace {
 // One for the game thread, one for all the others: they allocate little once
 // started, so they hardly ever wait on each other.
 constexpr int ARENAS = 2;
 } // namespace
+#endif
 
 void THeapArenas::Share() {
 #ifdef __GLIBC__
