@@ -12,6 +12,7 @@
 #include "platform/Images.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "platform/Sound.h"
 #include "screens/TIntroScreen.h"
 #include "screens/TTitleScreen.h"
 
@@ -141,10 +142,12 @@ int StartUp() {
     game->InitFixedRateLogic(LOGIC_STEPS_PER_SECOND);
     game->useRemainderDelta = 1;
     game->music = 1;
-    // On the desktop the pictures decode on workers while the display opens;
-    // in a browser they are made as they are loaded, and the later screens'
-    // between frames.
+    // On the desktop the pictures and the font are made on workers, and the
+    // sound device opens, while the display opens; in a browser they are made
+    // as they are loaded, and the later screens' pictures between frames.
     PreloadImages(StartUpPictures());
+    PreloadImageFont(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
+    PrepareSoundDevice();
     renderer->SetFullScreen(1);
     return 0;
 }

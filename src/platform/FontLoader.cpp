@@ -1,7 +1,9 @@
 #include "platform/Fonts.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
+#include <system_error>
 
 #include "platform/TPlatform.h"
 #include "platform/media/FilePath.h"
@@ -14,10 +16,48 @@ extern const std::size_t builtinFontDataSize;
 namespace {
 constexpr int SMOOTH_STYLE = 4;
 constexpr int BUILTIN_PIXEL_SIZE = 14;
+
+// A font being rasterised ahead of the load that will ask for it.
+struct TFontPreload {
+    std::string path; // as resolved
+    int pixelSize = 0;
+    bool smooth = false;
+    std::future<TImageFontPtr> font;
+};
+
+TFontPreload& Preload() {
+    static TFontPreload preload;
+    return preload;
+}
 } // namespace
 
 TImageFontPtr LoadImageFont(const std::string& path, int pixelSize, int style) {
-    return TFontRasterizer::FromFile(ResolvePath(path), pixelSize, (style & SMOOTH_STYLE) != 0);
+    const auto resolved = ResolvePath(path);
+    const bool smooth = (style & SMOOTH_STYLE) != 0;
+    auto& preload = Preload();
+    if (preload.font.valid() && preload.path == resolved && preload.pixelSize == pixelSize &&
+        preload.smooth == smooth) {
+        // Memory running out on the worker is met here, as if made here.
+        return preload.font.get();
+    }
+    return TFontRasterizer::FromFile(resolved, pixelSize, smooth);
+}
+
+void PreloadImageFont(const std::string& path, int pixelSize, int style) {
+#ifndef __EMSCRIPTEN__
+    auto& preload = Preload();
+    preload = TFontPreload{ResolvePath(path), pixelSize, (style & SMOOTH_STYLE) != 0, {}};
+    try {
+        preload.font = std::async(std::launch::async, TFontRasterizer::FromFile, preload.path,
+                                  pixelSize, preload.smooth);
+    } catch (const std::system_error&) {
+        // No thread to be had: the load rasterises it itself.
+    }
+#else
+    static_cast<void>(path);
+    static_cast<void>(pixelSize);
+    static_cast<void>(style);
+#endif
 }
 
 TImageFontPtr BuiltinFont() {

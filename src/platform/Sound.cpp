@@ -1,9 +1,11 @@
 #include "platform/Sound.h"
 
 #include <cstdint>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/audio/TAudioDevice.h"
@@ -81,6 +83,21 @@ TAudioDevice& UpdatedDevice() {
 }
 
 } // namespace
+
+void PrepareSoundDevice() {
+#ifndef __EMSCRIPTEN__
+    // The device is made once, by whichever thread asks first; others wait for it.
+    static std::future<void> opening;
+    if (opening.valid()) {
+        return;
+    }
+    try {
+        opening = std::async(std::launch::async, [] { TAudioDevice::Instance(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first sound opens it.
+    }
+#endif
+}
 
 TSoundPtr LoadSound(const std::string& path, int flags) {
     std::string failure;

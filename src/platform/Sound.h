@@ -5,6 +5,11 @@
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"
 
+// Starts opening the sound device on a worker, so the first sound loaded finds it
+// open (waiting for it if need be) and the game thread is free meanwhile; call
+// it once the backend is chosen. Where threads cannot be had (a browser page) it
+// does nothing: the device opens with the first sound, as without it.
+void PrepareSoundDevice();
 // Loads a WAV (PCM, 8 or 16 bit, mono or stereo) or Ogg Vorbis file; flags 1
 // makes it loop for as long as its channel plays. Null when the file is
 // missing or is not a sound this layer can read.

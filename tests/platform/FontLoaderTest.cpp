@@ -174,3 +174,38 @@ TEST_F(FontLoaderTest, AFontWithoutTheGamesLettersGivesNull) {
     ASSERT_TRUE(WriteFontWithoutCharacters(path));
     EXPECT_EQ(LoadImageFont(path, 24, SMOOTH), nullptr);
 }
+
+// A font rasterised ahead on a worker is what the load asked the same way gets; a
+// load asked another way, or made after the preload was taken, rasterises its own.
+TEST_F(FontLoaderTest, APreloadedFontIsTakenOnlyByTheLoadThatMatchesIt) {
+    const auto lineOf = [](const TImageFontPtr& font) { return font ? font->LineHeight() : -1; };
+    const auto fresh = LoadImageFont(PROPORTIONAL_FONT, 24, SMOOTH);
+    const auto otherSize = LoadImageFont(PROPORTIONAL_FONT, 12, SMOOTH);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(lineOf(fresh), lineOf(otherSize));
+
+    PreloadImageFont(PROPORTIONAL_FONT, 24, SMOOTH);
+    const auto taken = LoadImageFont(PROPORTIONAL_FONT, 24, SMOOTH);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(lineOf(taken), lineOf(fresh));
+    EXPECT_EQ(taken->Glyphs().size(), fresh->Glyphs().size());
+    const auto before = LockImage(fresh->Glyph('g').image);
+    const auto after = LockImage(taken->Glyph('g').image);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(after->Width(), before->Width());
+    ASSERT_EQ(after->Height(), before->Height());
+    for (int y = 0; y < before->Height(); ++y) {
+        for (int x = 0; x < before->Width(); ++x) {
+            ASSERT_EQ(after->ReadPixel(x, y), before->ReadPixel(x, y)) << x << "," << y;
+        }
+    }
+    // Taken once: the same load again makes a font of its own.
+    EXPECT_NE(LoadImageFont(PROPORTIONAL_FONT, 24, SMOOTH), taken);
+
+    PreloadImageFont(PROPORTIONAL_FONT, 24, SMOOTH);
+    EXPECT_EQ(lineOf(LoadImageFont(PROPORTIONAL_FONT, 12, SMOOTH)), lineOf(otherSize));
+
+    TempFolder folder("brindlewick_preloaded_font");
+    PreloadImageFont(folder.File("missing.ttf"), 24, SMOOTH);
+    EXPECT_EQ(LoadImageFont(folder.File("missing.ttf"), 24, SMOOTH), nullptr);
+}

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -76,7 +77,8 @@ void TAudioDevice::ContextDestroyer::operator()(ALCcontext* context) const {
 }
 
 namespace {
-bool deviceOpened = false;
+// Set once the device is made, which may be on a worker (PrepareSoundDevice).
+std::atomic<bool> deviceOpened{false};
 } // namespace
 
 std::shared_ptr<TAudioDevice> TAudioDevice::Shared() {
