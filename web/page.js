@@ -386,6 +386,7 @@
     // file is used only whole: every part arrived, unpacked and the size it should be.
     const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
     const FETCHES_AT_ONCE = 6;
+    const FETCHES_WHILE_THE_PROGRAM_COMES = 3;
     const loading = document.getElementById('loading');
     const loadingFill = document.getElementById('loading-fill');
     const loadingStatus = document.getElementById('loading-status');
@@ -413,6 +414,12 @@
         return files.every((file) => file.stage > order || file.here);
     }
 
+    // A bar is filled by scaling it, which the browser draws without laying the page out
+    // again.
+    function fillTo(fill, share) {
+        fill.style.transform = `scaleX(${share.toFixed(3)})`;
+    }
+
     function showProgress() {
         let received = 0;
         let total = 0;
@@ -426,15 +433,39 @@
         // The start overlay's until the game can start; the waiting screen's after.
         const bars = loaded ? [[loadingFill, loadingStatus]] : [[progressFill, status]];
         for (const [fill, text] of bars) {
-            fill.style.width = (100 * share).toFixed(1) + '%';
-            text.textContent = 'Loading ' + Math.round(100 * share) + '%';
+            fillTo(fill, share);
+            const words = 'Loading ' + Math.round(100 * share) + '%';
+            if (text.textContent !== words) {
+                text.textContent = words;
+            }
         }
     }
 
+    // The progress shown once a frame at most, however often bytes come.
+    let progressDue = false;
+    function progressChanged() {
+        if (!progressDue) {
+            progressDue = true;
+            requestAnimationFrame(() => {
+                progressDue = false;
+                showProgress();
+            });
+        }
+    }
+
+    // A part's bytes. A large one is read as it comes, for the progress; a small one is
+    // taken whole, which costs the page far less work.
+    const READ_AS_IT_COMES = 64 * 1024;
     async function fetchPart(file, part) {
         const response = await fetch(part);
         if (!response.ok || !response.body) {
             throw new Error(`${part}: ${response.status}`);
+        }
+        if (file.sent < READ_AS_IT_COMES) {
+            const whole = new Uint8Array(await response.arrayBuffer());
+            file.received += whole.length;
+            progressChanged();
+            return [whole];
         }
         const reader = response.body.getReader();
         const chunks = [];
@@ -445,14 +476,14 @@
             }
             chunks.push(value);
             file.received += value.length;
-            showProgress();
+            progressChanged();
         }
     }
 
     async function unpack(chunks, gzipped) {
         const blob = new Blob(chunks);
         if (!gzipped) {
-            return new Uint8Array(await blob.arrayBuffer());
+            return chunks.length === 1 ? chunks[0] : new Uint8Array(await blob.arrayBuffer());
         }
         const stream = blob.stream().pipeThrough(new DecompressionStream('gzip'));
         return new Uint8Array(await new Response(stream).arrayBuffer());
@@ -477,13 +508,12 @@
         return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('') === sha256;
     }
 
+    // The file as it was built: whole, unpacked, its samples restored, its digest right.
+    // Its parts are asked for all at once.
     async function bringIn(file) {
         file.received = 0;
-        const chunks = [];
-        for (const part of file.parts) {
-            chunks.push(...await fetchPart(file, part));
-        }
-        const bytes = await unpack(chunks, file.gzip);
+        const parts = await Promise.all(file.parts.map((part) => fetchPart(file, part)));
+        const bytes = await unpack(parts.flat(), file.gzip);
         if (bytes.length !== file.size) {
             throw new Error(`${file.parts[0]} came ${bytes.length} bytes long, not ${file.size}`);
         }
@@ -502,6 +532,27 @@
         Module.FS.writeFile(path, file.bytes);
         file.bytes = null;
         file.here = true;
+        makePictures();
+    }
+
+    // Until the game starts, start-up's pictures are made as their files arrive, a short
+    // slice at a time between the page's other work, so start-up finds them made.
+    const PICTURE_SLICE_MS = 8;
+    let makingPictures = false;
+    function makePictures() {
+        if (makingPictures || running || !runtimeReady) {
+            return;
+        }
+        makingPictures = true;
+        const slice = () => {
+            const left = running ? 0 : Module._brindlewick_make_pictures(PICTURE_SLICE_MS);
+            // 2: more to make now; 1: waiting for a file, which calls again as it arrives.
+            makingPictures = left === 2;
+            if (makingPictures) {
+                setTimeout(slice, 0);
+            }
+        };
+        setTimeout(slice, 0);
     }
 
     // A file that has arrived goes into the game's file system, or waits for it.
@@ -541,7 +592,10 @@
 
     // A few files at a time, always the first ones the game needs that are not on their way.
     function fetchMore() {
-        while (!lost && fetching < FETCHES_AT_ONCE) {
+        // The program first, with the line nearly to itself: the sooner it runs, the more
+        // of start-up's pictures are made as they arrive.
+        const programComing = files.some((file) => file.program && !file.here);
+        while (!lost && fetching < (programComing ? FETCHES_WHILE_THE_PROGRAM_COMES : FETCHES_AT_ONCE)) {
             const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
                                                    !candidate.fetching && candidate.stage < stagesWanted());
             if (!file) {
@@ -589,7 +643,7 @@
             performance.mark('brindlewick-start-files');
             loaded = true;
             status.textContent = 'Ready';
-            progressFill.style.width = '100%';
+            fillTo(progressFill, 1);
             run();
             fetchMore();
         }

@@ -40,7 +40,7 @@ function recordFirstFrame() {
 
 const CATEGORIES = [
     'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing',
-    'v8.execute', 'disabled-by-default-v8.cpu_profiler', 'v8.wasm', 'loading',
+    'v8.execute', 'disabled-by-default-v8.cpu_profiler', 'v8.wasm', 'loading', 'toplevel', 'mojom', 'blink', 'net', 'netlog',
 ];
 
 // The main thread's samples: {ts, stack (names, root first)}.
@@ -177,6 +177,7 @@ async function main() {
             offline: false, latency: network.latency,
             downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
         });
+
         await page.evaluateOnNewDocument(recordFirstFrame);
         const traceFile = path.join(workDir, 'trace.json');
         await page.tracing.start({path: traceFile, categories: CATEGORIES});

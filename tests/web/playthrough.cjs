@@ -84,7 +84,9 @@ function recordProgress() {
             return;
         }
         const shown = !start.hidden && document.getElementById('progress').offsetWidth > 0;
-        const state = `${shown ? 'shown' : 'hidden'} ${fill.style.width || '0%'}`;
+        // The bar is filled by scaling it across.
+        const share = /scaleX\(([\d.]+)\)/.exec(fill.style.transform);
+        const state = `${shown ? 'shown' : 'hidden'} ${share ? Math.round(100 * share[1]) : 0}%`;
         if (window.progressLog[window.progressLog.length - 1] !== state) {
             window.progressLog.push(state);
         }

@@ -37,11 +37,13 @@ TImagePreloader::~TImagePreloader() {
 }
 
 void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
-    Stop();
     if (mode_ == TMode::SLICES) {
-        StartSlices(loads);
+        auto made = std::move(sliced_);
+        Stop();
+        StartSlices(loads, std::move(made));
         return;
     }
+    Stop();
     struct TBatch {
         std::vector<TImageLoad> loads;
         std::vector<std::promise<TImagePtr>> promises;
@@ -84,13 +86,21 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
     }
 }
 
-void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads) {
+void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads, std::vector<TSliced> made) {
     for (const auto& load : loads) {
         auto key = Key(load);
-        if (FindSliced(key) == sliced_.end()) {
-            sliced_.push_back({std::move(key), load.path,
-                               std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
+        if (FindSliced(key) != sliced_.end()) {
+            continue;
         }
+        const auto kept = std::find_if(made.begin(), made.end(),
+                                       [&key](const TSliced& old) { return old.key == key; });
+        if (kept != made.end()) {
+            sliced_.push_back(std::move(*kept));
+            made.erase(kept);
+            continue;
+        }
+        sliced_.push_back({std::move(key), load.path,
+                           std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
     }
 }
 
@@ -100,11 +110,21 @@ TImagePreloader::FindSliced(const std::string& key) const {
                         [&key](const TSliced& load) { return load.key == key; });
 }
 
+bool TImagePreloader::StillComing(const TSliced& load) const {
+    return !load.begun && stillComing_ && stillComing_(load.path);
+}
+
+bool TImagePreloader::WaitsForAFile() const {
+    const auto next = std::find_if(sliced_.begin(), sliced_.end(),
+                                   [](const TSliced& load) { return !load.maker->Done(); });
+    return next != sliced_.end() && StillComing(*next);
+}
+
 bool TImagePreloader::Work(TClock::time_point deadline) {
     for (auto& load : sliced_) {
         // A page brings its files in while the game runs, in the order they are
         // needed: one still on its way is waited for, and so are those after it.
-        if (!load.begun && stillComing_ && stillComing_(load.path)) {
+        if (StillComing(load)) {
             return true;
         }
         load.begun = true;
