@@ -59,12 +59,6 @@ set(BRINDLEWICK_WEB_TITLE_FILES Images/title.png Sound/select.wav Sound/logo.ogg
 # Then, while the title shows, a level's music and sounds first; the other screens' after.
 set(BRINDLEWICK_WEB_REST_FIRST Music/game.ogg Sound/start.wav Sound/fire.wav Sound/hit.wav)
 
-# Start-up on a phone spends most of its time making its pictures: that code is built
-# for speed, as are libpng and zlib (scripts/web.sh), and everything else for size.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/media/TPngSlicedDecoder.cpp
-                            ${CMAKE_SOURCE_DIR}/src/platform/media/TImageMaker.cpp
-                            PROPERTIES COMPILE_OPTIONS -O2)
-
 # The libraries' own pkg-config files, not the machine's.
 set(ENV{PKG_CONFIG_LIBDIR} "${BRINDLEWICK_WEB_DEPS}/lib/pkgconfig:${BRINDLEWICK_WEB_DEPS}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -22,23 +22,18 @@ JOBS=${BRINDLEWICK_JOBS:-2}
 # Everything is optimised for size, and for the link to cut across the libraries: a phone
 # downloads every byte of the program.
 SIZE_FLAGS="-Oz -flto -DNDEBUG"
-# But for speed where start-up spends its time on a phone, unpacking and decoding the
-# pictures it loads: a few kilobytes more to download, a large share less to wait for.
-SPEED_FLAGS="-O2 -flto -DNDEBUG"
 DEPS=$ROOT/build/web-deps
 SOURCES=$DEPS/src
 PREFIX=$DEPS/prefix
 mkdir -p "$SOURCES" "$PREFIX" "$DEPS/build"
 
-# Builds one CMake project for WebAssembly into $PREFIX, once, with FLAGS (SIZE_FLAGS
-# unless given).
+# Builds one CMake project for WebAssembly into $PREFIX, once.
 build_cmake() {
     local name=$1 source=$2
     shift 2
-    local flags=${FLAGS:-$SIZE_FLAGS}
     local stamp=$DEPS/build/$name.stamp
     # Built once with these flags and options; again when they change.
-    local built_with="$flags $*"
+    local built_with="$SIZE_FLAGS $*"
     [ "$(cat "$stamp" 2>/dev/null)" = "$built_with" ] && return 0
     echo "Building $name for WebAssembly"
     rm -rf "$DEPS/build/$name"
@@ -46,7 +41,7 @@ build_cmake() {
     # this Emscripten's programs do not expect there.
     emcmake cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
         -S "$source" -B "$DEPS/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_C_FLAGS_MINSIZEREL="$flags" -DCMAKE_CXX_FLAGS_MINSIZEREL="$flags" \
+        -DCMAKE_C_FLAGS_MINSIZEREL="$SIZE_FLAGS" -DCMAKE_CXX_FLAGS_MINSIZEREL="$SIZE_FLAGS" \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$DEPS/build/$name.log" 2>&1 ||
@@ -64,14 +59,14 @@ scripts/debian-source.sh "$SOURCES" zlib libpng1.6 freetype libogg libvorbis lib
 build_zlib() {
     local stamp=$DEPS/build/zlib.stamp
     # Built once with these flags; again when they change.
-    [ "$(cat "$stamp" 2>/dev/null)" = "$SPEED_FLAGS" ] && return 0
+    [ "$(cat "$stamp" 2>/dev/null)" = "$SIZE_FLAGS" ] && return 0
     echo "Building zlib for WebAssembly"
     rm -rf "$DEPS/build/zlib"
     cp -r "$SOURCES/zlib" "$DEPS/build/zlib"
-    (cd "$DEPS/build/zlib" && CFLAGS="$SPEED_FLAGS" emconfigure ./configure --static --prefix="$PREFIX" &&
+    (cd "$DEPS/build/zlib" && CFLAGS="$SIZE_FLAGS" emconfigure ./configure --static --prefix="$PREFIX" &&
         emmake make -j"$JOBS" libz.a && emmake make install) >"$DEPS/build/zlib.log" 2>&1 ||
         { tail -n 40 "$DEPS/build/zlib.log" >&2; return 1; }
-    echo "$SPEED_FLAGS" >"$stamp"
+    echo "$SIZE_FLAGS" >"$stamp"
 }
 
 # SDL's configure checks take longest and run one at a time: it builds beside the
@@ -86,7 +81,7 @@ sdl_build=$!
 # Whatever happens, the script leaves nothing running behind it.
 trap 'wait' EXIT
 build_zlib
-FLAGS=$SPEED_FLAGS build_cmake libpng "$SOURCES/libpng1.6" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+build_cmake libpng "$SOURCES/libpng1.6" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX"
 # FreeType on the zlib above, not a copy of its own, which would clash with it.
 build_cmake freetype "$SOURCES/freetype" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
