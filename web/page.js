@@ -101,6 +101,7 @@
     let wanted = false;
     let running = false;
     let ended = false;
+    let firstFrameUp = false;
 
     function run() {
         if (running || !loaded || !wanted) {
@@ -111,8 +112,13 @@
         canvas.focus();
         performance.mark('brindlewick-main');
         Module.callMain([]);
-        // The game is running: the title's files and the rest come now.
-        fetchMore();
+        // The game is running: the title's files and the rest come once its first frame is
+        // up (the game's own pass comes first in the frame), so nothing shares the line
+        // with start-up's files until then.
+        requestAnimationFrame(() => {
+            firstFrameUp = true;
+            fetchMore();
+        });
     }
 
     function want(event) {
@@ -535,24 +541,31 @@
         makePictures();
     }
 
-    // Until the game starts, start-up's pictures are made as their files arrive, a short
-    // slice at a time between the page's other work, so start-up finds them made.
+    // Until the game starts, start-up's pictures are made as their files arrive, in the
+    // time the page has nothing else to do (or short slices where the browser cannot say
+    // when that is), so start-up finds them made.
     const PICTURE_SLICE_MS = 8;
+    const whenIdle = window.requestIdleCallback ? (work) => requestIdleCallback(work)
+        : (work) => setTimeout(() => work(null), 0);
     let makingPictures = false;
     function makePictures() {
         if (makingPictures || running || !runtimeReady) {
             return;
         }
         makingPictures = true;
-        const slice = () => {
-            const left = running ? 0 : Module._brindlewick_make_pictures(PICTURE_SLICE_MS);
+        const slice = (idle) => {
+            const milliseconds = idle ? Math.max(1, Math.floor(idle.timeRemaining())) : PICTURE_SLICE_MS;
+            const left = running ? 0 : Module._brindlewick_make_pictures(milliseconds);
             // 2: more to make now; 1: waiting for a file, which calls again as it arrives.
             makingPictures = left === 2;
             if (makingPictures) {
-                setTimeout(slice, 0);
+                whenIdle(slice);
+            } else if (stageHere(0) && !performance.getEntriesByName('brindlewick-start-pictures').length) {
+                // Every picture start-up loads is made: what it waits for is a later screen's.
+                performance.mark('brindlewick-start-pictures');
             }
         };
-        setTimeout(slice, 0);
+        whenIdle(slice);
     }
 
     // A file that has arrived goes into the game's file system, or waits for it.
@@ -581,9 +594,9 @@
 
     // How far the page may fetch ahead: one stage at a time, so nothing of a later one
     // shares the line with the files the game needs next. The second waits until the game
-    // can start (and, when it starts at once, has made its start-up).
+    // can start (and, when it starts at once, has shown its first frame).
     function stagesWanted() {
-        if (!loaded) {
+        if (!loaded || (running && !firstFrameUp)) {
             return 1;
         }
         const next = files.find((file) => !file.here);

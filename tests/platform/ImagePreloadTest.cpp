@@ -261,6 +261,55 @@ TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
         << "made in order, after the one still coming";
 }
 
+// A page has the batch made as its files arrive, before the game starts the same batch:
+// the new batch keeps what was made of each load it holds too, missing or broken ones
+// included (their loads still fail), follows its own order, and drops the rest.
+TEST(ImagePreload, InSlicesANewBatchTakesOverWhatTheLastMadeOfTheSameLoads) {
+    TSlicedBatch batch;
+    const TImageLoad& speckled = batch.loads[0];
+    const TImageLoad& missing = batch.loads[2];
+    const TImageLoad& broken = batch.loads[3];
+    const TImageLoad late{batch.folder.File("late.png"), 0};
+    bool lateHere = false;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.SetStillComing(
+        [&](const std::string& path) { return !lateHere && path == late.path; });
+    preloader.Start({speckled, missing, broken, late, batch.loads[1]});
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    EXPECT_TRUE(preloader.WaitsForAFile()) << "late.png is still on its way";
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30)))
+        << "nothing behind late.png is made before it";
+    // Changed now: a load made again would show it.
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("speckled.png"), 2, 2, BLUE));
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("missing.png"), 2, 2, BLUE));
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("sheet.png"), 100, 100, RED));
+
+    // The game's batch: late.png first now, the sheet no more, a new cut of speckled.png.
+    const TImageLoad masked = batch.loads[4];
+    preloader.Start({late, speckled, missing, broken, masked});
+    EXPECT_TRUE(preloader.WaitsForAFile()) << "its own first load still waits";
+    ASSERT_TRUE(WriteSolidPng(late.path, 2, 2, RED));
+    lateHere = true;
+    EXPECT_FALSE(preloader.WaitsForAFile());
+    EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    EXPECT_FALSE(preloader.Take(batch.loads[1]).has_value()) << "dropped: not in the new batch";
+    const auto kept = preloader.Take(speckled);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(SamePixels(*kept, batch.expected[0])) << "made before, not made again";
+    const auto stillMissing = preloader.Take(missing);
+    ASSERT_TRUE(stillMissing.has_value());
+    EXPECT_FALSE(*stillMissing) << "missing when it was made: its load fails as before";
+    const auto stillBroken = preloader.Take(broken);
+    ASSERT_TRUE(stillBroken.has_value());
+    EXPECT_FALSE(*stillBroken);
+    const auto newCut = preloader.Take(masked);
+    ASSERT_TRUE(newCut.has_value() && *newCut);
+    EXPECT_EQ(FirstPixel(*newCut), BLUE) << "a load new to the batch is made from the file now";
+    const auto arrived = preloader.Take(late);
+    ASSERT_TRUE(arrived.has_value() && *arrived);
+    EXPECT_EQ(FirstPixel(*arrived), RED);
+}
+
 // --- On workers: stopping early, and memory running out -----------------------------------
 
 // Stopped while every worker is busy (the game ending as its display fails to
