@@ -392,7 +392,7 @@
     // file is used only whole: every part arrived, unpacked and the size it should be.
     const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
     const FETCHES_AT_ONCE = 6;
-    const FETCHES_WHILE_THE_PROGRAM_COMES = 3;
+    const FILES_BESIDE_THE_PROGRAM = 1;
     const loading = document.getElementById('loading');
     const loadingFill = document.getElementById('loading-fill');
     const loadingStatus = document.getElementById('loading-status');
@@ -402,7 +402,11 @@
     const pathKey = (path) => path.replace(/^\.?\//, '').toLowerCase();
     const files = [];
     stages.forEach((stage, order) => {
-        for (const file of stage.files) {
+        // Start-up's own files come biggest first, after the program: the pictures that
+        // take longest to make arrive first, and are made while the rest arrive.
+        const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
+            Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) || b.sent - a.sent);
+        for (const file of inOrder) {
             files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false}));
         }
     });
@@ -560,7 +564,8 @@
             makingPictures = left === 2;
             if (makingPictures) {
                 whenIdle(slice);
-            } else if (stageHere(0) && !performance.getEntriesByName('brindlewick-start-pictures').length) {
+            } else if (!running && stageHere(0) &&
+                       !performance.getEntriesByName('brindlewick-start-pictures').length) {
                 // Every picture start-up loads is made: what it waits for is a later screen's.
                 performance.mark('brindlewick-start-pictures');
             }
@@ -605,12 +610,16 @@
 
     // A few files at a time, always the first ones the game needs that are not on their way.
     function fetchMore() {
-        // The program first, with the line nearly to itself: the sooner it runs, the more
-        // of start-up's pictures are made as they arrive.
+        // The program first, sharing the line with one file at a time (the largest picture
+        // first): the sooner it runs, the more of start-up's pictures are made as they
+        // arrive, rather than all at once at the end.
         const programComing = files.some((file) => file.program && !file.here);
-        while (!lost && fetching < (programComing ? FETCHES_WHILE_THE_PROGRAM_COMES : FETCHES_AT_ONCE)) {
+        const besideTheProgram = () => files.filter((file) => file.fetching && !file.program && !file.script).length;
+        while (!lost && fetching < FETCHES_AT_ONCE) {
             const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
-                                                   !candidate.fetching && candidate.stage < stagesWanted());
+                                                   !candidate.fetching && candidate.stage < stagesWanted() &&
+                                                   (!programComing || candidate.program || candidate.script ||
+                                                    besideTheProgram() < FILES_BESIDE_THE_PROGRAM));
             if (!file) {
                 return;
             }

@@ -115,17 +115,27 @@ bool TImagePreloader::StillComing(const TSliced& load) const {
 }
 
 bool TImagePreloader::WaitsForAFile() const {
-    const auto next = std::find_if(sliced_.begin(), sliced_.end(),
-                                   [](const TSliced& load) { return !load.maker->Done(); });
-    return next != sliced_.end() && StillComing(*next);
+    bool left = false;
+    for (const auto& load : sliced_) {
+        if (!load.maker->Done()) {
+            if (!StillComing(load)) {
+                return false;
+            }
+            left = true;
+        }
+    }
+    return left;
 }
 
 bool TImagePreloader::Work(TClock::time_point deadline) {
+    bool waiting = false;
     for (auto& load : sliced_) {
-        // A page brings its files in while the game runs, in the order they are
-        // needed: one still on its way is waited for, and so are those after it.
+        // A page brings its files in while the game runs, a few at a time, so a
+        // small one may pass a large one on the way: one still on its way is
+        // passed over until it is here, and those behind it go on.
         if (StillComing(load)) {
-            return true;
+            waiting = true;
+            continue;
         }
         load.begun = true;
         while (!load.maker->Step()) {
@@ -134,7 +144,7 @@ bool TImagePreloader::Work(TClock::time_point deadline) {
             }
         }
     }
-    return false;
+    return waiting;
 }
 
 std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {

@@ -68,11 +68,12 @@ public:
     // deadline: at least one small step when anything is left, however late it
     // is. Nothing to do for a batch on workers. Whether anything is left.
     bool Work(TClock::time_point deadline);
-    // Whether a batch made in slices has loads left and waits for the file of
-    // the next one, still on its way: Work does nothing until it arrives.
+    // Whether a batch made in slices has loads left and each waits for its
+    // file, still on its way: Work does nothing until one arrives.
     bool WaitsForAFile() const;
     // Names the files still on their way (a page's, brought in while the game runs):
-    // a batch made in slices starts none of them until it has arrived.
+    // a batch made in slices starts none of them until it has arrived, and goes on
+    // with those behind it meanwhile.
     void SetStillComing(std::function<bool(const std::string& path)> stillComing) {
         stillComing_ = std::move(stillComing);
     }
