@@ -101,6 +101,7 @@
     let wanted = false;
     let running = false;
     let ended = false;
+    let firstFrameUp = false;
 
     function run() {
         if (running || !loaded || !wanted) {
@@ -111,8 +112,13 @@
         canvas.focus();
         performance.mark('brindlewick-main');
         Module.callMain([]);
-        // The game is running: the title's files and the rest come now.
-        fetchMore();
+        // The game is running: the title's files and the rest come once its first frame is
+        // up (the game's own pass comes first in the frame), so nothing shares the line
+        // with start-up's files until then.
+        requestAnimationFrame(() => {
+            firstFrameUp = true;
+            fetchMore();
+        });
     }
 
     function want(event) {
@@ -386,6 +392,7 @@
     // file is used only whole: every part arrived, unpacked and the size it should be.
     const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
     const FETCHES_AT_ONCE = 6;
+    const FILES_BESIDE_THE_PROGRAM = 1;
     const loading = document.getElementById('loading');
     const loadingFill = document.getElementById('loading-fill');
     const loadingStatus = document.getElementById('loading-status');
@@ -395,7 +402,11 @@
     const pathKey = (path) => path.replace(/^\.?\//, '').toLowerCase();
     const files = [];
     stages.forEach((stage, order) => {
-        for (const file of stage.files) {
+        // Start-up's own files come biggest first, after the program: the pictures that
+        // take longest to make arrive first, and are made while the rest arrive.
+        const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
+            Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) || b.sent - a.sent);
+        for (const file of inOrder) {
             files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false}));
         }
     });
@@ -413,6 +424,12 @@
         return files.every((file) => file.stage > order || file.here);
     }
 
+    // A bar is filled by scaling it, which the browser draws without laying the page out
+    // again.
+    function fillTo(fill, share) {
+        fill.style.transform = `scaleX(${share.toFixed(3)})`;
+    }
+
     function showProgress() {
         let received = 0;
         let total = 0;
@@ -426,15 +443,39 @@
         // The start overlay's until the game can start; the waiting screen's after.
         const bars = loaded ? [[loadingFill, loadingStatus]] : [[progressFill, status]];
         for (const [fill, text] of bars) {
-            fill.style.width = (100 * share).toFixed(1) + '%';
-            text.textContent = 'Loading ' + Math.round(100 * share) + '%';
+            fillTo(fill, share);
+            const words = 'Loading ' + Math.round(100 * share) + '%';
+            if (text.textContent !== words) {
+                text.textContent = words;
+            }
         }
     }
 
+    // The progress shown once a frame at most, however often bytes come.
+    let progressDue = false;
+    function progressChanged() {
+        if (!progressDue) {
+            progressDue = true;
+            requestAnimationFrame(() => {
+                progressDue = false;
+                showProgress();
+            });
+        }
+    }
+
+    // A part's bytes. A large one is read as it comes, for the progress; a small one is
+    // taken whole, which costs the page far less work.
+    const READ_AS_IT_COMES = 64 * 1024;
     async function fetchPart(file, part) {
         const response = await fetch(part);
         if (!response.ok || !response.body) {
             throw new Error(`${part}: ${response.status}`);
+        }
+        if (file.sent < READ_AS_IT_COMES) {
+            const whole = new Uint8Array(await response.arrayBuffer());
+            file.received += whole.length;
+            progressChanged();
+            return [whole];
         }
         const reader = response.body.getReader();
         const chunks = [];
@@ -445,14 +486,14 @@
             }
             chunks.push(value);
             file.received += value.length;
-            showProgress();
+            progressChanged();
         }
     }
 
     async function unpack(chunks, gzipped) {
         const blob = new Blob(chunks);
         if (!gzipped) {
-            return new Uint8Array(await blob.arrayBuffer());
+            return chunks.length === 1 ? chunks[0] : new Uint8Array(await blob.arrayBuffer());
         }
         const stream = blob.stream().pipeThrough(new DecompressionStream('gzip'));
         return new Uint8Array(await new Response(stream).arrayBuffer());
@@ -477,13 +518,12 @@
         return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('') === sha256;
     }
 
+    // The file as it was built: whole, unpacked, its samples restored, its digest right.
+    // Its parts are asked for all at once.
     async function bringIn(file) {
         file.received = 0;
-        const chunks = [];
-        for (const part of file.parts) {
-            chunks.push(...await fetchPart(file, part));
-        }
-        const bytes = await unpack(chunks, file.gzip);
+        const parts = await Promise.all(file.parts.map((part) => fetchPart(file, part)));
+        const bytes = await unpack(parts.flat(), file.gzip);
         if (bytes.length !== file.size) {
             throw new Error(`${file.parts[0]} came ${bytes.length} bytes long, not ${file.size}`);
         }
@@ -502,6 +542,35 @@
         Module.FS.writeFile(path, file.bytes);
         file.bytes = null;
         file.here = true;
+        makePictures();
+    }
+
+    // Until the game starts, start-up's pictures are made as their files arrive, in the
+    // time the page has nothing else to do (or short slices where the browser cannot say
+    // when that is), so start-up finds them made.
+    const PICTURE_SLICE_MS = 8;
+    const whenIdle = window.requestIdleCallback ? (work) => requestIdleCallback(work)
+        : (work) => setTimeout(() => work(null), 0);
+    let makingPictures = false;
+    function makePictures() {
+        if (makingPictures || running || !runtimeReady) {
+            return;
+        }
+        makingPictures = true;
+        const slice = (idle) => {
+            const milliseconds = idle ? Math.max(1, Math.floor(idle.timeRemaining())) : PICTURE_SLICE_MS;
+            const left = running ? 0 : Module._brindlewick_make_pictures(milliseconds);
+            // 2: more to make now; 1: waiting for a file, which calls again as it arrives.
+            makingPictures = left === 2;
+            if (makingPictures) {
+                whenIdle(slice);
+            } else if (!running && stageHere(0) &&
+                       !performance.getEntriesByName('brindlewick-start-pictures').length) {
+                // Every picture start-up loads is made: what it waits for is a later screen's.
+                performance.mark('brindlewick-start-pictures');
+            }
+        };
+        whenIdle(slice);
     }
 
     // A file that has arrived goes into the game's file system, or waits for it.
@@ -530,9 +599,9 @@
 
     // How far the page may fetch ahead: one stage at a time, so nothing of a later one
     // shares the line with the files the game needs next. The second waits until the game
-    // can start (and, when it starts at once, has made its start-up).
+    // can start (and, when it starts at once, has shown its first frame).
     function stagesWanted() {
-        if (!loaded) {
+        if (!loaded || (running && !firstFrameUp)) {
             return 1;
         }
         const next = files.find((file) => !file.here);
@@ -541,9 +610,16 @@
 
     // A few files at a time, always the first ones the game needs that are not on their way.
     function fetchMore() {
+        // The program first, sharing the line with one file at a time (the largest picture
+        // first): the sooner it runs, the more of start-up's pictures are made as they
+        // arrive, rather than all at once at the end.
+        const programComing = files.some((file) => file.program && !file.here);
+        const besideTheProgram = () => files.filter((file) => file.fetching && !file.program && !file.script).length;
         while (!lost && fetching < FETCHES_AT_ONCE) {
             const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
-                                                   !candidate.fetching && candidate.stage < stagesWanted());
+                                                   !candidate.fetching && candidate.stage < stagesWanted() &&
+                                                   (!programComing || candidate.program || candidate.script ||
+                                                    besideTheProgram() < FILES_BESIDE_THE_PROGRAM));
             if (!file) {
                 return;
             }
@@ -589,7 +665,7 @@
             performance.mark('brindlewick-start-files');
             loaded = true;
             status.textContent = 'Ready';
-            progressFill.style.width = '100%';
+            fillTo(progressFill, 1);
             run();
             fetchMore();
         }

@@ -91,24 +91,42 @@ TImageLoad TitlePicture() {
     return {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS};
 }
 
-// The pictures of start-up in the order they are needed: the splash's, then
-// those every screen draws from (and, in a browser, the title's and the later
-// screens' own). On the desktop the title's picture is made once the first
-// frame is up: the splash gives it seconds, and the first frame need not
-// wait for the core it would take.
+// The pictures of start-up in the order they are needed. On the desktop: the
+// splash's, then those every screen draws from; the title's picture is made
+// once the first frame is up: the splash gives it seconds, and the first frame
+// need not wait for the core it would take. In a browser, the order the page
+// brings their files in, which is the order start-up loads them: those every
+// screen draws from, the splash's, then the title's and the later screens' own.
 std::vector<TImageLoad> StartUpPictures() {
-    std::vector<TImageLoad> loads{{TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS}};
-#ifdef __EMSCRIPTEN__
-    loads.push_back(TitlePicture());
+    std::vector<TImageLoad> loads;
+#ifndef __EMSCRIPTEN__
+    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
 #endif
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
 #ifdef __EMSCRIPTEN__
+    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    loads.push_back(TitlePicture());
     AddLaterScreensPictures(loads);
 #endif
     return loads;
 }
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page has start-up's pictures made as their files arrive, before
+// the game starts (TWebPage): the batch is named as the program loads, from a game
+// object and an image bank with their first settings, both let go again at once, and
+// start-up's own batch, the same, takes what was made of it.
+const bool startUpPicturesNamed = [] {
+    game = std::make_shared<TGame>();
+    imageBank = TImageBank::Create(game->imagePath);
+    PreloadImages(StartUpPictures());
+    imageBank.reset();
+    game.reset();
+    return true;
+}();
+#endif
 
 std::string FontPath() {
     return game->fontPath + "verabd.ttf";

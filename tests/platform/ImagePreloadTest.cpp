@@ -229,9 +229,10 @@ TEST(ImagePreload, InSlicesALoadTakenUnfinishedIsFinishedThen) {
     EXPECT_FALSE(preloader.Take(batch.loads[2]).has_value()) << "dropped when stopped";
 }
 
-// A page brings its files in while the game runs: a file still on its way holds the
-// batch in slices back, and is made once it is here, as are those behind it.
-TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
+// A page brings its files in while the game runs, a few at a time, so a small file may
+// pass a large one: a file still on its way is passed over, those behind it are made
+// meanwhile, and it is made once it is here.
+TEST(ImagePreload, InSlicesAFileStillComingIsPassedOverUntilItIsHere) {
     TempFolder folder("brindlewick-preload-coming");
     ASSERT_TRUE(WriteSolidPng(folder.File("first.png"), 2, 2, RED));
     ASSERT_TRUE(WriteSolidPng(folder.File("behind.png"), 2, 2, BLUE));
@@ -244,21 +245,72 @@ TEST(ImagePreload, InSlicesAFileStillComingIsWaitedFor) {
         [&](const std::string& path) { return !lateHere && path == late.path; });
     preloader.Start({first, late, behind});
 
-    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30))) << "waits for late.png";
-    // Files changed now show what was made before the wait and what after it.
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30))) << "late.png is left";
+    EXPECT_TRUE(preloader.WaitsForAFile());
+    // Files changed now show what was made while late.png was on its way.
     ASSERT_TRUE(WriteSolidPng(folder.File("first.png"), 2, 2, BLUE));
     ASSERT_TRUE(WriteSolidPng(folder.File("behind.png"), 2, 2, RED));
 
     ASSERT_TRUE(WriteSolidPng(folder.File("late.png"), 2, 2, RED));
     lateHere = true;
+    EXPECT_FALSE(preloader.WaitsForAFile());
     EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
     const auto made = preloader.Take(late);
     ASSERT_TRUE(made.has_value());
     ASSERT_TRUE(*made) << "made from the file that arrived, not a missing picture";
     EXPECT_EQ(FirstPixel(*made), RED);
-    EXPECT_EQ(FirstPixel(*preloader.Take(first)), RED) << "made before the wait";
-    EXPECT_EQ(FirstPixel(*preloader.Take(behind)), RED)
-        << "made in order, after the one still coming";
+    EXPECT_EQ(FirstPixel(*preloader.Take(first)), RED) << "made before late.png arrived";
+    EXPECT_EQ(FirstPixel(*preloader.Take(behind)), BLUE)
+        << "made while late.png, ahead of it, was still on its way";
+}
+
+// A page has the batch made as its files arrive, before the game starts the same batch:
+// the new batch keeps what was made of each load it holds too, missing or broken ones
+// included (their loads still fail), follows its own order, and drops the rest.
+TEST(ImagePreload, InSlicesANewBatchTakesOverWhatTheLastMadeOfTheSameLoads) {
+    TSlicedBatch batch;
+    const TImageLoad& speckled = batch.loads[0];
+    const TImageLoad& missing = batch.loads[2];
+    const TImageLoad& broken = batch.loads[3];
+    const TImageLoad late{batch.folder.File("late.png"), 0};
+    bool lateHere = false;
+    TImagePreloader preloader(TImagePreloader::TMode::SLICES);
+    preloader.SetStillComing(
+        [&](const std::string& path) { return !lateHere && path == late.path; });
+    preloader.Start({speckled, missing, broken, late, batch.loads[1]});
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    EXPECT_TRUE(preloader.WaitsForAFile()) << "late.png is still on its way";
+    // Changed now: a load made again would show it.
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("speckled.png"), 2, 2, BLUE));
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("missing.png"), 2, 2, BLUE));
+    ASSERT_TRUE(WriteSolidPng(batch.folder.File("sheet.png"), 100, 100, RED));
+
+    // The game's batch: late.png first now, the sheet no more, a new cut of speckled.png.
+    const TImageLoad masked = batch.loads[4];
+    preloader.Start({late, speckled, missing, broken, masked});
+    EXPECT_FALSE(preloader.WaitsForAFile()) << "the new cut can be made meanwhile";
+    EXPECT_TRUE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    EXPECT_TRUE(preloader.WaitsForAFile()) << "only late.png is left";
+    ASSERT_TRUE(WriteSolidPng(late.path, 2, 2, RED));
+    lateHere = true;
+    EXPECT_FALSE(preloader.WaitsForAFile());
+    EXPECT_FALSE(preloader.Work(TClock::now() + std::chrono::seconds(30)));
+    EXPECT_FALSE(preloader.Take(batch.loads[1]).has_value()) << "dropped: not in the new batch";
+    const auto kept = preloader.Take(speckled);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(SamePixels(*kept, batch.expected[0])) << "made before, not made again";
+    const auto stillMissing = preloader.Take(missing);
+    ASSERT_TRUE(stillMissing.has_value());
+    EXPECT_FALSE(*stillMissing) << "missing when it was made: its load fails as before";
+    const auto stillBroken = preloader.Take(broken);
+    ASSERT_TRUE(stillBroken.has_value());
+    EXPECT_FALSE(*stillBroken);
+    const auto newCut = preloader.Take(masked);
+    ASSERT_TRUE(newCut.has_value() && *newCut);
+    EXPECT_EQ(FirstPixel(*newCut), BLUE) << "a load new to the batch is made from the file now";
+    const auto arrived = preloader.Take(late);
+    ASSERT_TRUE(arrived.has_value() && *arrived);
+    EXPECT_EQ(FirstPixel(*arrived), RED);
 }
 
 // --- On workers: stopping early, and memory running out -----------------------------------

@@ -44,10 +44,13 @@ function watchFirstFrame() {
 }
 
 // Console errors and uncaught exceptions are problems; a request the test itself drops
-// is not.
-function watch(page) {
+// (its address ends with one of dropped) is not.
+function watch(page, dropped = []) {
     page.on('console', (message) => {
-        if (message.type() === 'error') {
+        const url = (message.location() && message.location().url) || '';
+        const droppedHere = message.text().startsWith('Failed to load resource') &&
+            dropped.some((name) => url.endsWith('/' + name));
+        if (message.type() === 'error' && !droppedHere) {
             session.problems.push(`console error: ${message.text()}`);
         }
     });
@@ -153,7 +156,7 @@ async function lostConnectionRecovers(browser, root) {
     const dropped = servedAs('Data/Sound/splashsound.wav');
     try {
         const page = await browser.newPage();
-        watch(page);
+        watch(page, [dropped]);
         await page.evaluateOnNewDocument(watchFirstFrame);
         let online = false;
         const spoilt = [];

@@ -49,28 +49,33 @@ const log = (text) => session.log(text);
 const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
-// Serves root; with broken (a file of Data/, as files.js names it), that file goes out
-// as zeros of its length, listed so, as a build from a damaged Data/ would send it.
-function serve(root, broken = null) {
-    if (!broken) {
+// Serves root; with broken (files of Data/, as files.js names them), each goes out as
+// zeros of its length, listed so, as a build from a damaged Data/ would send it.
+function serve(root, broken = []) {
+    if (broken.length === 0) {
         return browsers.serve(root);
     }
-    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    let listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
     const files = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1));
-    const entry = files.stages.flatMap((stage) => stage.files).find((file) => file.path === broken);
-    if (!entry) {
-        throw new Error(`${broken} is not in files.js`);
+    const zeros = new Map();
+    for (const name of broken) {
+        const entry = files.stages.flatMap((stage) => stage.files).find((file) => file.path === name);
+        if (!entry) {
+            throw new Error(`${name} is not in files.js`);
+        }
+        const bytes = Buffer.alloc(entry.size);
+        const damaged = Object.assign({}, entry, {
+            parts: [entry.parts[0]], gzip: false, sent: entry.size, samples: undefined,
+            sha256: crypto.createHash('sha256').update(bytes).digest('hex'),
+        });
+        listed = listed.replace(JSON.stringify(entry), JSON.stringify(damaged));
+        zeros.set(entry.parts[0], bytes);
     }
-    const zeros = Buffer.alloc(entry.size);
-    const damaged = Object.assign({}, entry, {
-        parts: [entry.parts[0]], gzip: false, sent: entry.size, samples: undefined,
-        sha256: crypto.createHash('sha256').update(zeros).digest('hex'),
-    });
     return browsers.serve(root, {alter: (name, bytes) => {
         if (name === 'files.js') {
-            return Buffer.from(listed.replace(JSON.stringify(entry), JSON.stringify(damaged)));
+            return Buffer.from(listed);
         }
-        return name === entry.parts[0] ? zeros : bytes;
+        return zeros.get(name) || bytes;
     }});
 }
 
@@ -84,7 +89,9 @@ function recordProgress() {
             return;
         }
         const shown = !start.hidden && document.getElementById('progress').offsetWidth > 0;
-        const state = `${shown ? 'shown' : 'hidden'} ${fill.style.width || '0%'}`;
+        // The bar is filled by scaling it across.
+        const share = /scaleX\(([\d.]+)\)/.exec(fill.style.transform);
+        const state = `${shown ? 'shown' : 'hidden'} ${share ? Math.round(100 * share[1]) : 0}%`;
         if (window.progressLog[window.progressLog.length - 1] !== state) {
             window.progressLog.push(state);
         }
@@ -300,27 +307,37 @@ async function playAgainAndQuit(page) {
 }
 
 
-// A shared picture that cannot be read ends the game with its message, on the page.
+// A shared picture that cannot be read ends the game with its message, on the page: the
+// first such picture in start-up's order, whether the game started at once or after the
+// page had made start-up's pictures as their files arrived.
 async function brokenPicture(browser, root) {
-    const server = await serve(root, 'Data/Images/background.png');
+    const server = await serve(root, ['Data/Images/background.png', 'Data/Images/Alien1.png']);
     try {
-        const page = await browser.newPage();
-        const pageProblems = [];
-        page.on('pageerror', (error) => pageProblems.push(`uncaught: ${error.message}`));
-        await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'});
-        await page.click('#start');
-        await waitFor(page, 'the message of a broken picture on the page',
-                      () => !document.getElementById('message').hidden);
-        const text = await page.$eval('#message-text', (element) => element.textContent);
-        if (!/^Error loading image \S*background\.png$/.test(text)) {
-            throw new Error(`expected "Error loading image ...background.png" on the page, seen "${text}"`);
+        for (const when of ['at once', 'once the pictures are made']) {
+            const page = await browser.newPage();
+            const pageProblems = [];
+            page.on('pageerror', (error) => pageProblems.push(`uncaught: ${error.message}`));
+            await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'});
+            if (when !== 'at once') {
+                await waitFor(page, 'start-up\'s pictures made before the game starts',
+                              () => performance.getEntriesByName('brindlewick-start-pictures').length > 0);
+            }
+            await page.click('#start');
+            await waitFor(page, `the message of a broken picture on the page (started ${when})`,
+                          () => !document.getElementById('message').hidden);
+            const text = await page.$eval('#message-text', (element) => element.textContent);
+            if (!/^Error loading image \S*background\.png$/.test(text)) {
+                throw new Error(`started ${when}: expected "Error loading image ...background.png" ` +
+                                `on the page, seen "${text}"`);
+            }
+            const thanksShown = await page.$eval('#thanks', (element) => !element.hidden);
+            if (thanksShown || pageProblems.length > 0) {
+                throw new Error(`a broken picture, started ${when}: ` +
+                                `${thanksShown ? 'the closing screen showed' : pageProblems[0]}`);
+            }
+            await page.screenshot({path: path.join(workDir, `broken-picture-${when.replace(/ /g, '-')}.png`)});
+            await page.close();
         }
-        const thanksShown = await page.$eval('#thanks', (element) => !element.hidden);
-        if (thanksShown || pageProblems.length > 0) {
-            throw new Error(`a broken picture: ${thanksShown ? 'the closing screen showed' : pageProblems[0]}`);
-        }
-        await page.screenshot({path: path.join(workDir, 'broken-picture.png')});
-        await page.close();
     } finally {
         await browsers.stopServing(server);
     }

@@ -37,11 +37,13 @@ TImagePreloader::~TImagePreloader() {
 }
 
 void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
-    Stop();
     if (mode_ == TMode::SLICES) {
-        StartSlices(loads);
+        auto made = std::move(sliced_);
+        Stop();
+        StartSlices(loads, std::move(made));
         return;
     }
+    Stop();
     struct TBatch {
         std::vector<TImageLoad> loads;
         std::vector<std::promise<TImagePtr>> promises;
@@ -84,13 +86,21 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
     }
 }
 
-void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads) {
+void TImagePreloader::StartSlices(const std::vector<TImageLoad>& loads, std::vector<TSliced> made) {
     for (const auto& load : loads) {
         auto key = Key(load);
-        if (FindSliced(key) == sliced_.end()) {
-            sliced_.push_back({std::move(key), load.path,
-                               std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
+        if (FindSliced(key) != sliced_.end()) {
+            continue;
         }
+        const auto kept = std::find_if(made.begin(), made.end(),
+                                       [&key](const TSliced& old) { return old.key == key; });
+        if (kept != made.end()) {
+            sliced_.push_back(std::move(*kept));
+            made.erase(kept);
+            continue;
+        }
+        sliced_.push_back({std::move(key), load.path,
+                           std::make_unique<TImageMaker>(load, TImageMaker::TPace::SLICED)});
     }
 }
 
@@ -100,12 +110,32 @@ TImagePreloader::FindSliced(const std::string& key) const {
                         [&key](const TSliced& load) { return load.key == key; });
 }
 
+bool TImagePreloader::StillComing(const TSliced& load) const {
+    return !load.begun && stillComing_ && stillComing_(load.path);
+}
+
+bool TImagePreloader::WaitsForAFile() const {
+    bool left = false;
+    for (const auto& load : sliced_) {
+        if (!load.maker->Done()) {
+            if (!StillComing(load)) {
+                return false;
+            }
+            left = true;
+        }
+    }
+    return left;
+}
+
 bool TImagePreloader::Work(TClock::time_point deadline) {
+    bool waiting = false;
     for (auto& load : sliced_) {
-        // A page brings its files in while the game runs, in the order they are
-        // needed: one still on its way is waited for, and so are those after it.
-        if (!load.begun && stillComing_ && stillComing_(load.path)) {
-            return true;
+        // A page brings its files in while the game runs, a few at a time, so a
+        // small one may pass a large one on the way: one still on its way is
+        // passed over until it is here, and those behind it go on.
+        if (StillComing(load)) {
+            waiting = true;
+            continue;
         }
         load.begun = true;
         while (!load.maker->Step()) {
@@ -114,7 +144,7 @@ bool TImagePreloader::Work(TClock::time_point deadline) {
             }
         }
     }
-    return false;
+    return waiting;
 }
 
 std::optional<TImagePtr> TImagePreloader::Take(const TImageLoad& load) {

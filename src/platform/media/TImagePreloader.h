@@ -54,7 +54,9 @@ public:
     TImagePreloader& operator=(const TImagePreloader&) = delete;
 
     // Starts building these loads, in order; a batch still running is let go
-    // and dropped first.
+    // and dropped first. In slices, what the running batch has made (or begun)
+    // of a load the new one holds too is kept for it: a page may have a batch
+    // made as its files arrive, before the game starts the same one.
     void Start(const std::vector<TImageLoad>& loads);
     // The image of a load of the batch (empty when it could not be loaded),
     // once; nothing when that load was not preloaded.
@@ -66,8 +68,12 @@ public:
     // deadline: at least one small step when anything is left, however late it
     // is. Nothing to do for a batch on workers. Whether anything is left.
     bool Work(TClock::time_point deadline);
+    // Whether a batch made in slices has loads left and each waits for its
+    // file, still on its way: Work does nothing until one arrives.
+    bool WaitsForAFile() const;
     // Names the files still on their way (a page's, brought in while the game runs):
-    // a batch made in slices starts none of them until it has arrived.
+    // a batch made in slices starts none of them until it has arrived, and goes on
+    // with those behind it meanwhile.
     void SetStillComing(std::function<bool(const std::string& path)> stillComing) {
         stillComing_ = std::move(stillComing);
     }
@@ -81,7 +87,8 @@ private:
         bool begun = false;
     };
 
-    void StartSlices(const std::vector<TImageLoad>& loads);
+    void StartSlices(const std::vector<TImageLoad>& loads, std::vector<TSliced> made = {});
+    bool StillComing(const TSliced& load) const;
     std::vector<TSliced>::const_iterator FindSliced(const std::string& key) const;
 
     TMode mode_;

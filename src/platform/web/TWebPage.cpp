@@ -99,6 +99,19 @@ void RunFramePass() {
 }
 } // namespace
 
+// Before the game starts, the page calls here as start-up's files arrive: the pictures
+// start-up will load are made from them, a slice of at most milliseconds at a time, in
+// start-up's order, so start-up finds them made. 2: more can be made now; 1: the next
+// picture's file is still on its way; 0: nothing is left to make.
+extern "C" EMSCRIPTEN_KEEPALIVE int brindlewick_make_pictures(int milliseconds) {
+    auto& preloader = TImagePreloader::Instance();
+    preloader.SetStillComing(FileStillComing);
+    if (!preloader.Work(TImagePreloader::TClock::now() + std::chrono::milliseconds(milliseconds))) {
+        return 0;
+    }
+    return preloader.WaitsForAFile() ? 1 : 2;
+}
+
 // The page's touch buttons press keys through here (page.js).
 extern "C" EMSCRIPTEN_KEEPALIVE int brindlewick_touch_key(const char* name, int down) {
     return TTouchKeys::Press(name, down != 0) ? 1 : 0;
