@@ -29,6 +29,7 @@ const zlib = require('node:zlib');
 const browsers = require('../../tests/web/browsers.cjs');
 const {titleShown, instructionsShown, levelWithFullHealth} = require('../../tests/web/screens.cjs');
 const {Session, frames} = require('../../tests/web/session.cjs');
+const {NETWORKS, openPhonePage} = require('./phone.cjs');
 
 const [webDir, modulesDir, workDir, roundsText = '3'] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
@@ -144,12 +145,6 @@ async function measure(engine, round, root) {
     }
 }
 
-// Chromium's own presets (bits a second, round trip), the upload as the presets have it.
-const NETWORKS = [
-    {name: 'fast-4g', down: 9e6, up: 1.5e6, latency: 60},
-    {name: 'slow-4g', down: 1.6e6, up: 0.75e6, latency: 150},
-];
-
 // The moment of the game's first frame, on the page's clock, told to the bench at once;
 // and how long the game waited for files after it (a page that brings them in as it plays).
 function recordFirstFrame() {
@@ -185,15 +180,7 @@ async function measureNetwork(network, round, root) {
     let browser = null;
     try {
         browser = await browsers.launch(modulesDir, profile, {protocolTimeout: 300000});
-        const page = await browser.newPage();
-        await page.setViewport({width: 1024, height: 900, deviceScaleFactor: 1});
-        const client = await page.createCDPSession();
-        await client.send('Emulation.setCPUThrottlingRate', {rate: 4});
-        await client.send('Network.enable');
-        await client.send('Network.emulateNetworkConditions', {
-            offline: false, latency: network.latency,
-            downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
-        });
+        const {page, client} = await openPhonePage(browser, network);
         // Bytes off the network by request (a read from the browser's cache counts none):
         // what has come of each so far, and each finished one's whole.
         const coming = new Map();

@@ -13,6 +13,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('../../tests/web/browsers.cjs');
 const {Session} = require('../../tests/web/session.cjs');
+const {NETWORKS, openPhonePage} = require('./phone.cjs');
 
 const [webDir, modulesDir, workDir, topText = '25'] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
@@ -20,11 +21,11 @@ if (!webDir || !modulesDir || !workDir) {
     process.exit(2);
 }
 const TOP = Number(topText);
-const NETWORKS = {
-    'fast-4g': {down: 9e6, up: 1.5e6, latency: 60},
-    'slow-4g': {down: 1.6e6, up: 0.75e6, latency: 150},
-};
-const network = NETWORKS[process.env.NETWORK || 'fast-4g'];
+const network = NETWORKS.find((preset) => preset.name === (process.env.NETWORK || 'fast-4g'));
+if (!network) {
+    console.error(`NETWORK is one of ${NETWORKS.map((preset) => preset.name).join(', ')}`);
+    process.exit(2);
+}
 const session = new Session(workDir);
 
 function recordFirstFrame() {
@@ -168,15 +169,7 @@ async function main() {
     let browser = null;
     try {
         browser = await browsers.launch(modulesDir, path.join(workDir, 'profile'), {protocolTimeout: 300000});
-        const page = await browser.newPage();
-        await page.setViewport({width: 1024, height: 900, deviceScaleFactor: 1});
-        const client = await page.createCDPSession();
-        await client.send('Emulation.setCPUThrottlingRate', {rate: 4});
-        await client.send('Network.enable');
-        await client.send('Network.emulateNetworkConditions', {
-            offline: false, latency: network.latency,
-            downloadThroughput: network.down / 8, uploadThroughput: network.up / 8,
-        });
+        const {page} = await openPhonePage(browser, network);
 
         await page.evaluateOnNewDocument(recordFirstFrame);
         const traceFile = path.join(workDir, 'trace.json');
