@@ -6,8 +6,10 @@ The program's script and WebAssembly come first, then each data file. Each is se
 gzipped when that makes it smaller (the page unpacks it itself, so any static host serves
 it as it is), a 16-bit WAV file's samples first turned into what each differs from the
 two before it in its channel (which the page turns back), and in parts of at most
-512 KiB. files.js lists every file by stage, with its parts, its size and its SHA-256,
-for page.js:
+512 KiB. Start-up's small files travel together in one pack (a request each would spend
+more time waiting on the network than bringing bytes), each still packed on its own.
+files.js lists every file by stage, with its parts (or its place in the pack), its size
+and its SHA-256, for page.js:
   start  the program, and what start-up and the splash load (before the game starts)
   title  the title screen's files (while the splash plays)
   rest   every other file of Data/ (while the title shows), those named first in order
@@ -25,6 +27,9 @@ import struct
 import sys
 
 PART_BYTES = 512 * 1024
+# Start-up's files this small (as sent) share one request.
+PACK_BELOW = 64 * 1024
+PACK_NAME = 'data/start.pack'
 
 
 def packed(data):
@@ -75,9 +80,8 @@ def residuals(data, layout):
     return data[:offset] + out.tobytes() + data[offset + 2 * count:]
 
 
-def lay_out(source, name, out_dir, target):
-    with open(source, 'rb') as f:
-        data = f.read()
+def squeezed(data):
+    """(bytes to send, gzipped, sample layout or None): the smallest way to send data."""
     sent, gzipped = packed(data)
     samples = pcm_samples(data)
     if samples:
@@ -86,20 +90,43 @@ def lay_out(source, name, out_dir, target):
             sent, gzipped = guessed, True
         else:
             samples = None
+    return sent, gzipped, samples
+
+
+def entry_of(data, sent, gzipped, samples, target):
+    entry = {'path': target, 'gzip': gzipped, 'size': len(data), 'sent': len(sent),
+             'sha256': hashlib.sha256(data).hexdigest()}
+    if samples:
+        entry['samples'] = {'offset': samples[0], 'count': samples[1], 'channels': samples[2]}
+    return entry
+
+
+def write(out_dir, part, data):
+    path = os.path.join(out_dir, part)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def lay_out(source, name, out_dir, target, pack=None):
+    """The file's entry; written in parts of its own, or added to pack (a bytearray)
+    when it is given and the file is small enough."""
+    with open(source, 'rb') as f:
+        data = f.read()
+    sent, gzipped, samples = squeezed(data)
+    entry = entry_of(data, sent, gzipped, samples, target)
+    if pack is not None and len(sent) < PACK_BELOW and len(pack) + len(sent) <= PART_BYTES:
+        entry['pack'] = {'part': PACK_NAME, 'offset': len(pack)}
+        pack += sent
+        return entry
     stem = name + ('.gz' if gzipped else '')
     parts = []
     count = max(1, (len(sent) + PART_BYTES - 1) // PART_BYTES)
     for i in range(count):
         part = stem if count == 1 else f'{stem}.{i}'
-        path = os.path.join(out_dir, part)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'wb') as f:
-            f.write(sent[i * PART_BYTES:(i + 1) * PART_BYTES])
+        write(out_dir, part, sent[i * PART_BYTES:(i + 1) * PART_BYTES])
         parts.append(part)
-    entry = {'path': target, 'parts': parts, 'gzip': gzipped, 'size': len(data), 'sent': len(sent),
-             'sha256': hashlib.sha256(data).hexdigest()}
-    if samples:
-        entry['samples'] = {'offset': samples[0], 'count': samples[1], 'channels': samples[2]}
+    entry['parts'] = parts
     return entry
 
 
@@ -138,11 +165,15 @@ def main():
                       args.out_dir, None)
     program['program'] = True
 
-    def stage(name, files):
+    def stage(name, files, pack=None):
         return {'name': name, 'files': [lay_out(os.path.join(args.data, f), 'data/Data/' + f,
-                                                args.out_dir, 'Data/' + f) for f in files]}
+                                                args.out_dir, 'Data/' + f, pack) for f in files]}
 
-    stages = [stage('start', args.start), stage('title', args.title), stage('rest', rest)]
+    # Start-up's small files go in the pack in the order start-up loads them.
+    pack = bytearray()
+    stages = [stage('start', args.start, pack), stage('title', args.title), stage('rest', rest)]
+    if pack:
+        write(args.out_dir, PACK_NAME, pack)
     stages[0]['files'][0:0] = [script, program]
     text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
             'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +

@@ -401,18 +401,34 @@
     // Paths as the game opens them: relative to the root folder, any case.
     const pathKey = (path) => path.replace(/^\.?\//, '').toLowerCase();
     const files = [];
+    // Start-up's small files share a request: part -> {part, sent, members (in the pack's
+    // order), fetching}.
+    const packs = new Map();
+    for (const stage of stages) {
+        for (const file of stage.files.filter((member) => member.pack)) {
+            const pack = packs.get(file.pack.part) ||
+                {part: file.pack.part, sent: 0, members: [], fetching: false};
+            pack.sent = Math.max(pack.sent, file.pack.offset + file.sent);
+            pack.members.push(file);
+            packs.set(pack.part, pack);
+        }
+    }
+    const packOf = (file) => (file.pack ? packs.get(file.pack.part) : null);
     stages.forEach((stage, order) => {
-        // Start-up's own files come biggest first, after the program: the pictures that
-        // take longest to make arrive first, and are made while the rest arrive.
+        // Start-up's own files come biggest first (a pack by its whole), after the program:
+        // the pictures that take longest to make arrive first, and are made while the rest
+        // arrive.
+        const weight = (file) => (file.pack ? packOf(file).sent : file.sent);
         const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
-            Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) || b.sent - a.sent);
+            Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) ||
+            weight(b) - weight(a));
         for (const file of inOrder) {
             files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false}));
         }
     });
     const byPath = new Map(files.filter((file) => file.path).map((file) => [pathKey(file.path), file]));
     let runtimeReady = false;
-    let program = null;
+    let programCompiling = null;
     let programWanted = null;
     let fetching = 0;
     let lost = false;
@@ -518,22 +534,132 @@
         return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('') === sha256;
     }
 
-    // The file as it was built: whole, unpacked, its samples restored, its digest right.
-    // Its parts are asked for all at once.
-    async function bringIn(file) {
-        file.received = 0;
-        const parts = await Promise.all(file.parts.map((part) => fetchPart(file, part)));
-        const bytes = await unpack(parts.flat(), file.gzip);
+    const sentAs = (file) => (file.pack ? `${file.pack.part} (${file.path})` : file.parts[0]);
+
+    // The file as it was built, from the bytes sent for it: whole, unpacked, its samples
+    // restored, its digest right.
+    async function madeWhole(file, chunks) {
+        return checked(file, await unpack(chunks, file.gzip));
+    }
+
+    // The file's bytes, unpacked, when they are what the build made.
+    async function checked(file, bytes) {
         if (bytes.length !== file.size) {
-            throw new Error(`${file.parts[0]} came ${bytes.length} bytes long, not ${file.size}`);
+            throw new Error(`${sentAs(file)} came ${bytes.length} bytes long, not ${file.size}`);
         }
         if (file.samples) {
             restoreSamples(bytes, file.samples);
         }
         if (!await sameBytes(bytes, file.sha256)) {
-            throw new Error(`${file.parts[0]} is not the file this version lists`);
+            throw new Error(`${sentAs(file)} is not the file this version lists`);
         }
         return bytes;
+    }
+
+    // A file of its own: its parts are asked for all at once.
+    async function bringIn(file) {
+        file.received = 0;
+        const parts = await Promise.all(file.parts.map((part) => fetchPart(file, part)));
+        return madeWhole(file, parts.flat());
+    }
+
+    // The program, compiled as its bytes come where the browser can (on its own threads,
+    // while the rest arrives), and handed over only once it has all come, whole and with
+    // its digest right. What it hands over is the compiling, not yet its outcome: a
+    // program this browser cannot run is told as such, not as a lost connection.
+    async function bringInProgram(file) {
+        if (!WebAssembly.compileStreaming) {
+            const bytes = await bringIn(file);
+            return {compiling: WebAssembly.compile(bytes)};
+        }
+        file.received = 0;
+        const responses = await Promise.all(file.parts.map((part) => fetch(part)));
+        responses.forEach((response, i) => {
+            if (!response.ok || !response.body) {
+                throw new Error(`${file.parts[i]}: ${response.status}`);
+            }
+        });
+        // Its parts, one after the other, as they come.
+        let index = 0;
+        let reader = responses[0].body.getReader();
+        const joined = new ReadableStream({
+            async pull(controller) {
+                for (;;) {
+                    const {done, value} = await reader.read();
+                    if (!done) {
+                        file.received += value.length;
+                        progressChanged();
+                        controller.enqueue(value);
+                        return;
+                    }
+                    index += 1;
+                    if (index === responses.length) {
+                        controller.close();
+                        return;
+                    }
+                    reader = responses[index].body.getReader();
+                }
+            },
+        });
+        const unpacked = file.gzip ? joined.pipeThrough(new DecompressionStream('gzip')) : joined;
+        const [forCompiling, forChecking] = unpacked.tee();
+        const compiling = WebAssembly.compileStreaming(
+            new Response(forCompiling, {headers: {'Content-Type': 'application/wasm'}}));
+        // Its outcome is asked for once the bytes are checked; until then none goes unheard.
+        compiling.catch(() => {});
+        await checked(file, new Uint8Array(await new Response(forChecking).arrayBuffer()));
+        return {compiling};
+    }
+
+    // A pack, read as it comes: each file in it still wanted is cut out and handed to
+    // taken(file, bytes) as soon as its own bytes are in, so the first are being used
+    // while the rest arrive. Settles once every one of them is handed over or has failed.
+    async function bringInPack(pack, wanted, taken) {
+        const waiting = [...wanted].sort((a, b) => a.pack.offset - b.pack.offset);
+        const handed = [];
+        let failure = null;
+        try {
+            const response = await fetch(pack.part);
+            if (!response.ok || !response.body) {
+                throw new Error(`${pack.part}: ${response.status}`);
+            }
+            const all = new Uint8Array(pack.sent);
+            let at = 0;
+            const reader = response.body.getReader();
+            for (;;) {
+                const {done, value} = await reader.read();
+                if (done) {
+                    break;
+                }
+                if (at + value.length > all.length) {
+                    throw new Error(`${pack.part} came longer than ${all.length} bytes`);
+                }
+                all.set(value, at);
+                at += value.length;
+                for (const file of waiting) {
+                    file.received = Math.min(Math.max(at - file.pack.offset, 0), file.sent);
+                }
+                progressChanged();
+                while (waiting.length > 0 && waiting[0].pack.offset + waiting[0].sent <= at) {
+                    const file = waiting.shift();
+                    const bytes = all.slice(file.pack.offset, file.pack.offset + file.sent);
+                    const handing = madeWhole(file, [bytes]).then((made) => taken(file, made));
+                    // A file that fails is told of once the rest are handed, not as it fails.
+                    handing.catch(() => {});
+                    handed.push(handing);
+                }
+            }
+            if (waiting.length > 0) {
+                throw new Error(`${pack.part} came ${at} bytes long, not ${all.length}`);
+            }
+        } catch (error) {
+            failure = error;
+        }
+        const outcomes = await Promise.allSettled(handed);
+        const failed = outcomes.find((outcome) => outcome.status === 'rejected');
+        if (failure || failed) {
+            throw failure || failed.reason;
+        }
     }
 
     function writeFile(file) {
@@ -582,10 +708,11 @@
             document.body.appendChild(script);
             file.here = true;
         } else if (file.program) {
+            // What comes for the program is its compiling.
             file.here = true;
-            program = bytes;
+            programCompiling = bytes;
             if (programWanted) {
-                programWanted(bytes);
+                programWanted(programCompiling);
             }
         } else {
             file.bytes = bytes;
@@ -608,33 +735,60 @@
         return next ? next.stage + 1 : stages.length;
     }
 
-    // A few files at a time, always the first ones the game needs that are not on their way.
+    // A file neither here nor on its way (alone or in its pack).
+    const wantedNow = (file) => !file.here && !file.bytes && !file.fetching;
+
+    // A few requests at a time, always for the first files the game needs that are not on
+    // their way.
     function fetchMore() {
-        // The program first, sharing the line with one file at a time (the largest picture
+        // The program first, sharing the line with one request at a time (the largest picture
         // first): the sooner it runs, the more of start-up's pictures are made as they
         // arrive, rather than all at once at the end.
         const programComing = files.some((file) => file.program && !file.here);
-        const besideTheProgram = () => files.filter((file) => file.fetching && !file.program && !file.script).length;
+        const besideTheProgram = () => files.filter((file) => file.fetching && !file.program && !file.script &&
+                                                              !file.pack).length +
+            [...packs.values()].filter((pack) => pack.fetching).length;
         while (!lost && fetching < FETCHES_AT_ONCE) {
-            const file = files.find((candidate) => !candidate.here && !candidate.bytes &&
-                                                   !candidate.fetching && candidate.stage < stagesWanted() &&
+            const file = files.find((candidate) => wantedNow(candidate) && candidate.stage < stagesWanted() &&
                                                    (!programComing || candidate.program || candidate.script ||
                                                     besideTheProgram() < FILES_BESIDE_THE_PROGRAM));
             if (!file) {
                 return;
             }
-            file.fetching = true;
+            const pack = packOf(file);
+            const coming = pack ? pack.members.filter(wantedNow) : [file];
+            for (const member of coming) {
+                member.fetching = true;
+                member.received = 0;
+            }
             fetching += 1;
-            bringIn(file).then((bytes) => {
-                file.fetching = false;
+            if (pack) {
+                pack.fetching = true;
+            }
+            const handOver = (member, bytes) => {
+                member.fetching = false;
+                arrived(member, bytes);
+            };
+            const brought = pack ? bringInPack(pack, coming, handOver)
+                : file.program ? bringInProgram(file).then(({compiling}) => handOver(file, compiling))
+                    : bringIn(file).then((bytes) => handOver(file, bytes));
+            brought.then(() => {
                 fetching -= 1;
-                arrived(file, bytes);
+                if (pack) {
+                    pack.fetching = false;
+                }
                 fetchMore();
             }, (error) => {
-                file.fetching = false;
                 fetching -= 1;
-                // Nothing of it is kept: it comes again, from its first byte, on a retry.
-                file.received = 0;
+                if (pack) {
+                    pack.fetching = false;
+                }
+                // Nothing of what did not arrive whole is kept: it comes again, from its
+                // first byte, on a retry.
+                for (const member of coming.filter((left) => left.fetching)) {
+                    member.fetching = false;
+                    member.received = 0;
+                }
                 showProgress();
                 loseConnection(error);
             });
@@ -689,13 +843,13 @@
         stageArrived();
     }
 
-    // The game's program, from the first stage, compiled once it is whole.
+    // The game's program, from the first stage, made ready to run once it has all come.
     function instantiateProgram(imports, receive) {
-        const compiled = (bytes) => WebAssembly.instantiate(bytes, imports)
-            .then((made) => receive(made.instance, made.module))
+        const compiled = (compiling) => compiling
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
             .catch((error) => showMessage('The game cannot run in this browser: ' + error.message));
-        if (program) {
-            compiled(program);
+        if (programCompiling) {
+            compiled(programCompiling);
         } else {
             programWanted = compiled;
         }

@@ -4,9 +4,10 @@
 // - a screen whose file is late waits for it with the page's progress showing: the title's
 //   picture is held back by the test, Space on the splash leaves the splash standing under
 //   the progress, and once the file is let through the title follows by itself;
-// - a connection lost on the first visit (one file cut short, one request dropped) says
-//   so and offers to try again; nothing of the cut file is used; trying again starts the
-//   game, and the offline copy then made holds every file whole (each matches its hash).
+// - a connection lost on the first visit (a picture, start-up's pack of small files and
+//   the program cut short, one request dropped) says so and offers to try again; nothing
+//   of a cut file is used; trying again starts the game, and the offline copy then made
+//   holds every file whole (each matches its hash).
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -152,7 +153,20 @@ async function lostConnectionRecovers(browser, root) {
     const entries = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1))
         .stages.flatMap((stage) => stage.files);
     const servedAs = (dataPath) => entries.find((file) => file.path === dataPath).parts[0];
-    const cut = servedAs('Data/Images/background.png');
+    // Cut short: a picture of its own, and the pack of start-up's small files half-way
+    // through one of them (those before it arrive whole and may be used; that one not).
+    const cutPicture = servedAs('Data/Images/background.png');
+    const packed = entries.filter((file) => file.pack);
+    if (packed.length === 0) {
+        throw new Error('start-up has no pack of small files');
+    }
+    const packName = packed[0].pack.part;
+    const packBytes = fs.statSync(path.join(root, packName)).size;
+    const halved = packed.find((file) => file.pack.offset + file.sent > packBytes >> 1);
+    // And the program's last part, which is compiled as it comes: never run half.
+    const programPart = entries.find((file) => file.program).parts.at(-1);
+    const cuts = new Map([[cutPicture, 0.5], [packName, (halved.pack.offset + (halved.sent >> 1)) / packBytes],
+                          [programPart, 0.5]]);
     const dropped = servedAs('Data/Sound/splashsound.wav');
     try {
         const page = await browser.newPage();
@@ -161,12 +175,12 @@ async function lostConnectionRecovers(browser, root) {
         let online = false;
         const spoilt = [];
         await intercept(page, (request, name) => {
-            if (!online && name === cut) {
-                // Half the file, as a connection that went away mid-way leaves it.
+            if (!online && cuts.has(name)) {
+                // The start of the file, as a connection that went away mid-way leaves it.
                 const bytes = fs.readFileSync(path.join(root, name));
                 spoilt.push(name);
                 request.respond({status: 200, contentType: 'application/octet-stream',
-                                 body: bytes.subarray(0, bytes.length >> 1)});
+                                 body: bytes.subarray(0, Math.floor(bytes.length * cuts.get(name)))});
             } else if (!online && name === dropped) {
                 spoilt.push(name);
                 request.abort('internetdisconnected');
@@ -181,13 +195,14 @@ async function lostConnectionRecovers(browser, root) {
         if (spoilt.length === 0) {
             throw new Error('neither spoilt file was asked for');
         }
-        const early = await page.evaluate(() => ({
+        const early = await page.evaluate((halves) => ({
             started: Boolean(window.firstFrame),
-            used: window.Module.FS.analyzePath('/Data/Images/background.png').exists,
-        }));
-        if (early.started || early.used) {
-            throw new Error(`with ${cut} cut short the game ${early.started ? 'started' : 'did not start'} ` +
-                            `and the file ${early.used ? 'was' : 'was not'} in its file system`);
+            used: halves.filter((file) => window.Module.FS.analyzePath('/' + file).exists),
+        }), ['Data/Images/background.png', halved.path]);
+        if (early.started || early.used.length > 0) {
+            throw new Error(`with ${[...cuts.keys()].join(' and ')} cut short the game ` +
+                            `${early.started ? 'started' : 'did not start'} and ` +
+                            `${early.used.join(', ') || 'no half-arrived file'} was in its file system`);
         }
 
         online = true;
@@ -212,9 +227,11 @@ async function lostConnectionRecovers(browser, root) {
                 throw new Error(`the offline copy of ${name} is ${kept[name] ? 'not the listed file' : 'missing'}`);
             }
         }
-        const sure = crypto.createHash('sha256').update(fs.readFileSync(path.join(root, cut))).digest('hex');
-        if (kept[cut] !== sure) {
-            throw new Error(`the offline copy keeps a spoilt ${cut}`);
+        for (const cut of cuts.keys()) {
+            const sure = crypto.createHash('sha256').update(fs.readFileSync(path.join(root, cut))).digest('hex');
+            if (kept[cut] !== sure) {
+                throw new Error(`the offline copy keeps a spoilt ${cut}`);
+            }
         }
         session.check();
         await page.close();

@@ -64,19 +64,19 @@ function serve(root, broken = []) {
             throw new Error(`${name} is not in files.js`);
         }
         const bytes = Buffer.alloc(entry.size);
+        // A file of start-up's pack is sent on its own instead.
+        const part = entry.parts ? entry.parts[0] : `data/${name}`;
         const damaged = Object.assign({}, entry, {
-            parts: [entry.parts[0]], gzip: false, sent: entry.size, samples: undefined,
+            parts: [part], pack: undefined, gzip: false, sent: entry.size, samples: undefined,
             sha256: crypto.createHash('sha256').update(bytes).digest('hex'),
         });
         listed = listed.replace(JSON.stringify(entry), JSON.stringify(damaged));
-        zeros.set(entry.parts[0], bytes);
+        zeros.set(part, bytes);
     }
-    return browsers.serve(root, {alter: (name, bytes) => {
-        if (name === 'files.js') {
-            return Buffer.from(listed);
-        }
-        return zeros.get(name) || bytes;
-    }});
+    return browsers.serve(root, {
+        alter: (name, bytes) => (name === 'files.js' ? Buffer.from(listed) : bytes),
+        extra: Object.fromEntries(zeros),
+    });
 }
 
 // What the start overlay's progress bar showed, each change once: "shown 40%", ..., "hidden 100%".
