@@ -13,7 +13,8 @@
 //
 // With NETWORK=1, a phone's first visit instead: Chromium with its CPU slowed four times
 // on Chromium's own network presets, Fast 4G (9 Mbps, 60 ms) and Slow 4G (1.6 Mbps,
-// 150 ms), a fresh profile each round, the start overlay clicked at once. Each gives the
+// 150 ms), a fresh profile each round, the start overlay pressed at once (one press and
+// release where it shows, as a finger gives it). Each gives the
 // bytes received before the game is running (its first frame: the splash shows and takes
 // keys), the first contentful paint (the page's own loading picture), the game running,
 // the title, and, once per round, the largest file the server sent, the whole first visit
@@ -29,7 +30,7 @@ const zlib = require('node:zlib');
 const browsers = require('../../tests/web/browsers.cjs');
 const {titleShown, instructionsShown, levelWithFullHealth} = require('../../tests/web/screens.cjs');
 const {Session, frames} = require('../../tests/web/session.cjs');
-const {NETWORKS, openPhonePage} = require('./phone.cjs');
+const {NETWORKS, openPhonePage, pressStart, startPressedOnIt} = require('./phone.cjs');
 
 const [webDir, modulesDir, workDir, roundsText = '3'] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
@@ -207,8 +208,9 @@ async function measureNetwork(network, round, root) {
         });
         await page.evaluateOnNewDocument(recordFirstFrame);
         await page.goto(url, {waitUntil: 'domcontentloaded'});
-        await page.click('#start');
+        await pressStart(page);
         await session.waitFor(page, 'the game running', () => window.firstFrameMs !== undefined);
+        await startPressedOnIt(page);
         await session.expect(page, `title-${network.name}`, titleShown, 'the title');
         const titleMs = await page.evaluate(() => performance.now());
         const figures = await page.evaluate(() => ({
@@ -230,7 +232,7 @@ async function measureNetwork(network, round, root) {
         figures.largestFile = Math.max(...first.map((answer) => answer.bytes));
         figures.firstVisit = first.reduce((sum, answer) => sum + answer.bytes, 0);
         await page.goto(url, {waitUntil: 'load'});
-        await page.click('#start');
+        await pressStart(page);
         await session.waitFor(page, 'the game running again', () => window.firstFrameMs !== undefined);
         figures.laterVisit = transfer(server.sent.splice(0), root).raw;
         return figures;

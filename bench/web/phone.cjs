@@ -23,4 +23,22 @@ async function openPhonePage(browser, network) {
     return {page, client};
 }
 
-module.exports = {NETWORKS, openPhonePage};
+// The start overlay pressed at once, as a player presses it: one press and release on
+// it, with nothing asked of the page's busy thread first (Puppeteer's own click scrolls
+// the element into view and measures it there, a wait for that thread each, which a
+// finger does not make). The overlay covers the whole picture, which fills the page's
+// width above the list of keys; startPressedOnIt checks that afterwards.
+const PRESS_AT = {x: 512, y: 300};
+
+async function pressStart(page) {
+    await page.mouse.click(PRESS_AT.x, PRESS_AT.y);
+}
+
+async function startPressedOnIt(page) {
+    const box = await page.$eval('#stage', (stage) => stage.getBoundingClientRect().toJSON());
+    if (PRESS_AT.x < box.left || PRESS_AT.x >= box.right || PRESS_AT.y < box.top || PRESS_AT.y >= box.bottom) {
+        throw new Error(`the press at ${PRESS_AT.x}, ${PRESS_AT.y} missed the start overlay (${JSON.stringify(box)})`);
+    }
+}
+
+module.exports = {NETWORKS, openPhonePage, pressStart, startPressedOnIt};

@@ -13,7 +13,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('../../tests/web/browsers.cjs');
 const {Session} = require('../../tests/web/session.cjs');
-const {NETWORKS, openPhonePage} = require('./phone.cjs');
+const {NETWORKS, openPhonePage, pressStart, startPressedOnIt} = require('./phone.cjs');
 
 const [webDir, modulesDir, workDir, topText = '25'] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
@@ -175,8 +175,9 @@ async function main() {
         const traceFile = path.join(workDir, 'trace.json');
         await page.tracing.start({path: traceFile, categories: CATEGORIES});
         await page.goto(url, {waitUntil: 'domcontentloaded'});
-        await page.click('#start');
+        await pressStart(page);
         await session.waitFor(page, 'the game running', () => window.firstFrameMs !== undefined);
+        await startPressedOnIt(page);
         await page.tracing.stop();
         const trace = JSON.parse(fs.readFileSync(traceFile, 'utf8'));
         const events = trace.traceEvents || trace;
