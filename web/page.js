@@ -414,11 +414,11 @@
         }
     }
     const packOf = (file) => (file.pack ? packs.get(file.pack.part) : null);
+    const weight = (file) => (file.pack ? packOf(file).sent : file.sent);
     stages.forEach((stage, order) => {
         // Start-up's own files come biggest first (a pack by its whole), after the program:
         // the pictures that take longest to make arrive first, and are made while the rest
         // arrive.
-        const weight = (file) => (file.pack ? packOf(file).sent : file.sent);
         const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
             Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) ||
             weight(b) - weight(a));
@@ -479,31 +479,45 @@
         }
     }
 
-    // A part's bytes. A large one is read as it comes, for the progress; a small one is
-    // taken whole, which costs the page far less work.
-    const READ_AS_IT_COMES = 64 * 1024;
-    async function fetchPart(file, part) {
+    // The server's answer for a part, once it has said it has it.
+    async function fetched(part) {
         const response = await fetch(part);
         if (!response.ok || !response.body) {
             throw new Error(`${part}: ${response.status}`);
         }
+        return response;
+    }
+
+    // An answer's bytes as they come.
+    async function* chunksOf(response) {
+        const reader = response.body.getReader();
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done) {
+                return;
+            }
+            yield value;
+        }
+    }
+
+    // A part's bytes. A large one is read as it comes, for the progress; a small one is
+    // taken whole, which costs the page far less work.
+    const READ_AS_IT_COMES = 64 * 1024;
+    async function fetchPart(file, part) {
+        const response = await fetched(part);
         if (file.sent < READ_AS_IT_COMES) {
             const whole = new Uint8Array(await response.arrayBuffer());
             file.received += whole.length;
             progressChanged();
             return [whole];
         }
-        const reader = response.body.getReader();
         const chunks = [];
-        for (;;) {
-            const {done, value} = await reader.read();
-            if (done) {
-                return chunks;
-            }
+        for await (const value of chunksOf(response)) {
             chunks.push(value);
             file.received += value.length;
             progressChanged();
         }
+        return chunks;
     }
 
     async function unpack(chunks, gzipped) {
@@ -573,31 +587,24 @@
             return {compiling: WebAssembly.compile(bytes)};
         }
         file.received = 0;
-        const responses = await Promise.all(file.parts.map((part) => fetch(part)));
-        responses.forEach((response, i) => {
-            if (!response.ok || !response.body) {
-                throw new Error(`${file.parts[i]}: ${response.status}`);
-            }
-        });
+        const responses = await Promise.all(file.parts.map(fetched));
         // Its parts, one after the other, as they come.
-        let index = 0;
-        let reader = responses[0].body.getReader();
+        const chunks = (async function* () {
+            for (const response of responses) {
+                for await (const value of chunksOf(response)) {
+                    file.received += value.length;
+                    progressChanged();
+                    yield value;
+                }
+            }
+        })();
         const joined = new ReadableStream({
             async pull(controller) {
-                for (;;) {
-                    const {done, value} = await reader.read();
-                    if (!done) {
-                        file.received += value.length;
-                        progressChanged();
-                        controller.enqueue(value);
-                        return;
-                    }
-                    index += 1;
-                    if (index === responses.length) {
-                        controller.close();
-                        return;
-                    }
-                    reader = responses[index].body.getReader();
+                const {done, value} = await chunks.next();
+                if (done) {
+                    controller.close();
+                } else {
+                    controller.enqueue(value);
                 }
             },
         });
@@ -619,18 +626,10 @@
         const handed = [];
         let failure = null;
         try {
-            const response = await fetch(pack.part);
-            if (!response.ok || !response.body) {
-                throw new Error(`${pack.part}: ${response.status}`);
-            }
+            const response = await fetched(pack.part);
             const all = new Uint8Array(pack.sent);
             let at = 0;
-            const reader = response.body.getReader();
-            for (;;) {
-                const {done, value} = await reader.read();
-                if (done) {
-                    break;
-                }
+            for await (const value of chunksOf(response)) {
                 if (at + value.length > all.length) {
                     throw new Error(`${pack.part} came longer than ${all.length} bytes`);
                 }
