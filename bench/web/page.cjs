@@ -244,19 +244,26 @@ async function measureNetwork(network, round, root) {
     }
 }
 
-async function mainNetwork() {
+// ROUNDS rounds in a fresh work folder, each measuring every kind (a browser or a
+// network) once in turn: [{kind's name: its figures}], each printed as it comes.
+async function measureRounds(kinds, measureOne) {
     fs.rmSync(workDir, {recursive: true, force: true});
     fs.mkdirSync(workDir, {recursive: true});
     const root = path.resolve(webDir);
     const rounds = [];
     for (let round = 1; round <= ROUNDS; ++round) {
         const figures = {};
-        for (const network of NETWORKS) {
-            figures[network.name] = await measureNetwork(network, round, root);
-            console.log(`round ${round} ${network.name}: ${JSON.stringify(figures[network.name])}`);
+        for (const kind of kinds) {
+            figures[kind.name] = await measureOne(kind, round, root);
+            console.log(`round ${round} ${kind.name}: ${JSON.stringify(figures[kind.name])}`);
         }
         rounds.push(figures);
     }
+    return rounds;
+}
+
+async function mainNetwork() {
+    const rounds = await measureRounds(NETWORKS, measureNetwork);
     const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
     for (const network of NETWORKS) {
         const mine = rounds.map((round) => round[network.name]);
@@ -280,18 +287,7 @@ function spread(values, digits = 1) {
 }
 
 async function main() {
-    fs.rmSync(workDir, {recursive: true, force: true});
-    fs.mkdirSync(workDir, {recursive: true});
-    const root = path.resolve(webDir);
-    const rounds = [];
-    for (let round = 1; round <= ROUNDS; ++round) {
-        const figures = {};
-        for (const engine of ENGINES) {
-            figures[engine.name] = await measure(engine, round, root);
-            console.log(`round ${round} ${engine.name}: ${JSON.stringify(figures[engine.name])}`);
-        }
-        rounds.push(figures);
-    }
+    const rounds = await measureRounds(ENGINES, measure);
     const base = rounds.map((round) => round.chromium);
     const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
     console.log(`transfer, first visit: ${kib(base[0].first.raw)} raw, ${kib(base[0].first.gzip)} gzipped`);

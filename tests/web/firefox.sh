@@ -4,22 +4,8 @@
 # whatever happens, as the desktop play-through's is (tests/e2e/game_session.sh).
 #   firefox.sh WEB_DIR MODULES_DIR WORK_DIR
 set -euo pipefail
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 WEB_DIR MODULES_DIR WORK_DIR" >&2
-    exit 2
-fi
-web=$1 modules=$2 WORK=$3
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$WORK"
-mkdir -p "$WORK"
-
-fail() {
-    echo "FAIL: $1" >&2
-    exit 1
-}
-
-# shellcheck source=../e2e/game_session.sh
-source "$here/../e2e/game_session.sh"
+# shellcheck source=window_test.sh
+source "$(dirname "$0")/window_test.sh" "$@"
 require_tools Xvfb openbox xdotool node
 [[ -x ${FIREFOX:-/usr/bin/firefox-esr} ]] || fail "Firefox is missing (scripts/setup-web.sh installs firefox-esr)"
 

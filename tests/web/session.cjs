@@ -4,7 +4,7 @@
 'use strict';
 
 const path = require('node:path');
-const {grab} = require('./screens.cjs');
+const {grab, shipX} = require('./screens.cjs');
 
 const STAGE_TIMEOUT_MS = Number(process.env.STAGE_TIMEOUT_MS || 60000);
 
@@ -76,7 +76,24 @@ class Session {
         }
         this.log(`seen: ${what}`);
     }
+
+    // Where the ship is on the picture (screenshot name.png); looked for again a few frames
+    // on, should the picture catch it fading from a flash. ShipGone when it is not on its
+    // rows.
+    async shipAt(page, name) {
+        for (let look = 0; look < 3; ++look) {
+            const x = shipX(await grab(page, path.join(this.workDir, name + '.png')));
+            if (x !== null) {
+                return x;
+            }
+            await frames(page, 5);
+        }
+        throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
+    }
 }
+
+// The ship is gone from its rows while it dies.
+class ShipGone extends Error {}
 
 // Animation frames: the game's own pace, so holding a key for some frames moves the
 // ship however fast the machine is.
@@ -124,4 +141,4 @@ function soundHeard() {
     });
 }
 
-module.exports = {STAGE_TIMEOUT_MS, Session, frames, hold, tapSound, soundHeard};
+module.exports = {STAGE_TIMEOUT_MS, Session, ShipGone, frames, hold, tapSound, soundHeard};

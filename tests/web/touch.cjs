@@ -18,9 +18,9 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
-const {grab, matchColour, titleShown, instructionsShown, creditsShown, levelWithFullHealth,
+const {matchColour, titleShown, instructionsShown, creditsShown, levelWithFullHealth,
        gameOverShown, CYAN, SHOT_ROWS, shipX} = require('./screens.cjs');
-const {Session, frames, tapSound, soundHeard} = require('./session.cjs');
+const {Session, ShipGone, frames, tapSound, soundHeard} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir) {
@@ -41,21 +41,6 @@ const expect = (...args) => session.expect(...args);
 const waitFor = (...args) => session.waitFor(...args);
 
 // --- The ship on the picture -----------------------------------------------------------
-
-// The ship is gone from its rows while it dies.
-class ShipGone extends Error {}
-
-// Looked for again a few frames on, should the picture catch it fading from a flash.
-async function shipAt(page, name) {
-    for (let look = 0; look < 3; ++look) {
-        const x = shipX(await grab(page, path.join(workDir, name + '.png')));
-        if (x !== null) {
-            return x;
-        }
-        await frames(page, 5);
-    }
-    throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
-}
 
 // --- Fingers: real touch events, through the browser's input pipeline -------------------
 
@@ -124,17 +109,17 @@ async function tapButton(page, fingers, name) {
 // in one go) and a tap on Right too quick for a frame each last a step of the game:
 // the ship glides a little way left, then right.
 async function clickAndQuickTap(page, fingers, right) {
-    const fromX = await shipAt(page, 'before-click');
+    const fromX = await session.shipAt(page, 'before-click');
     const leftButton = await page.$('::-p-aria([name="left"][role="button"])');
     await leftButton.evaluate((button) => button.click());
     await frames(page, 30);
-    const clickedX = await shipAt(page, 'after-click');
+    const clickedX = await session.shipAt(page, 'after-click');
     if (clickedX > fromX - 8) {
         throw new Error(`a click on Left: expected the ship left of x ${fromX}, seen x ${clickedX} (after-click.png)`);
     }
     await fingers.tap(right.x, right.y);
     await frames(page, 30);
-    const tappedX = await shipAt(page, 'after-quick-tap');
+    const tappedX = await session.shipAt(page, 'after-quick-tap');
     if (tappedX < clickedX + 8) {
         throw new Error(`a quick tap on Right: expected the ship right of x ${clickedX}, seen x ${tappedX} ` +
                         '(after-quick-tap.png)');
@@ -172,18 +157,18 @@ async function pauseOnce(page, fingers, right, state) {
     await tapButton(page, fingers, 'pause');
     state.paused = true;
     await frames(page, 3);
-    const pausedX = await shipAt(page, 'paused');
+    const pausedX = await session.shipAt(page, 'paused');
     await fingers.press(4, right.x, right.y);
     state.held = true;
     await frames(page, 20);
-    const stillPausedX = await shipAt(page, 'paused-right');
+    const stillPausedX = await session.shipAt(page, 'paused-right');
     if (stillPausedX !== pausedX) {
         throw new Error(`paused, expected the ship to stay at x ${pausedX}, seen x ${stillPausedX} (paused-right.png)`);
     }
     await tapButton(page, fingers, 'pause');
     state.paused = false;
     await frames(page, 20);
-    const goneOnX = await shipAt(page, 'unpaused-right');
+    const goneOnX = await session.shipAt(page, 'unpaused-right');
     await fingers.lift(4);
     state.held = false;
     if (goneOnX < pausedX + 20) {
@@ -285,7 +270,7 @@ async function play(page, url) {
     await clickAndQuickTap(page, fingers, right);
 
     // One thumb on Right, the other on Fire, both down at once.
-    const startX = await shipAt(page, 'ship-start');
+    const startX = await session.shipAt(page, 'ship-start');
     await fingers.pressAll([{id: 1, ...right}, {id: 2, ...fire}]);
     // Shots fly fast and burst on the aliens: looked for until one is seen in flight.
     let movedX = null;
@@ -303,7 +288,7 @@ async function play(page, url) {
     await fingers.lift(2);
     await fingers.press(3, left.x, left.y);
     await frames(page, 30);
-    const heldX = await shipAt(page, 'right-and-left');
+    const heldX = await session.shipAt(page, 'right-and-left');
     // (The middle of the ship's cyan shifts a little as it banks.)
     if (heldX < movedX - 15) {
         throw new Error(`with Fire let go, expected Right still held against Left and the ship at x ${movedX} ` +
@@ -315,7 +300,7 @@ async function play(page, url) {
     // takes the ship back left.
     await fingers.move(1, middle.x, middle.y);
     await frames(page, 30);
-    const backX = await shipAt(page, 'left-after-slide');
+    const backX = await session.shipAt(page, 'left-after-slide');
     if (backX > heldX - 20) {
         throw new Error(`after sliding off Right, expected Left alone to take the ship left of x ${heldX}, ` +
                         `seen x ${backX} (left-after-slide.png)`);
@@ -330,10 +315,10 @@ async function play(page, url) {
     await frames(page, 20);
     await fingers.cancel();
     // (Where the ship is before Left goes down: a slow look would let Left take it away.)
-    const cancelX = await shipAt(page, 'cancelled');
+    const cancelX = await session.shipAt(page, 'cancelled');
     await fingers.press(7, left.x, left.y);
     await frames(page, 30);
-    const afterCancelX = await shipAt(page, 'left-after-cancel');
+    const afterCancelX = await session.shipAt(page, 'left-after-cancel');
     await fingers.lift(7);
     if (afterCancelX > cancelX - 20) {
         throw new Error(`after the touches were cancelled, expected Left alone to take the ship left of x ` +

@@ -29,8 +29,8 @@ const path = require('node:path');
 const browsers = require('./browsers.cjs');
 const {Driver} = require('./webdriver.cjs');
 const {SPLASH_SCALE, titleShown, splashShown, instructionsShown, creditsShown, barsDark, levelWithFullHealth,
-       matchColour, CYAN, SHOT_ROWS, shipX, grab} = require('./screens.cjs');
-const {Session, frames, hold, tapSound, soundHeard} = require('./session.cjs');
+       matchColour, CYAN, SHOT_ROWS, shipX} = require('./screens.cjs');
+const {Session, ShipGone, frames, hold, tapSound, soundHeard} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir, port] = process.argv.slice(2);
 if (!webDir || !modulesDir || !workDir || !port) {
@@ -179,21 +179,6 @@ async function tapButton(page, fingers, name) {
     await fingers.tap(await buttonCentre(page, name));
 }
 
-// The ship is gone from its rows while it dies.
-class ShipGone extends Error {}
-
-// Looked for again a few frames on, should the picture catch it fading from a flash.
-async function shipAt(page, name) {
-    for (let look = 0; look < 3; ++look) {
-        const x = shipX(await grab(page, path.join(workDir, name + '.png')));
-        if (x !== null) {
-            return x;
-        }
-        await frames(page, 5);
-    }
-    throw new ShipGone(`the ship was not found on its rows (screenshot ${name}.png)`);
-}
-
 // --- The runs ---------------------------------------------------------------------------
 
 // Sizes the window so the page is inner wide and high.
@@ -289,13 +274,13 @@ async function byTouch(page, driver, url) {
     const fire = await buttonCentre(page, 'fire');
     // A click on Left (a real one, from the driver), then a tap on Right with no frame
     // between its start and its end.
-    const fromX = await shipAt(page, 'before-click');
+    const fromX = await session.shipAt(page, 'before-click');
     await page.click('#touch button[aria-label="left"]');
     await frames(page, 30);
-    const clickedX = await shipAt(page, 'after-click');
+    const clickedX = await session.shipAt(page, 'after-click');
     await fingers.tap(right);
     await frames(page, 30);
-    const tappedX = await shipAt(page, 'after-quick-tap');
+    const tappedX = await session.shipAt(page, 'after-quick-tap');
     if (clickedX > fromX - 8 || tappedX < clickedX + 8) {
         throw new Error(`a click on Left and a quick tap on Right: expected the ship left of x ${fromX} and then ` +
                         `right of that, seen x ${clickedX} and ${tappedX}`);
@@ -366,15 +351,15 @@ async function pauseWithRightHeld(page, fingers, right, state) {
     await tapButton(page, fingers, 'pause');
     state.paused = true;
     await frames(page, 3);
-    const pausedX = await shipAt(page, 'paused');
+    const pausedX = await session.shipAt(page, 'paused');
     await fingers.press(4, right);
     state.held = true;
     await frames(page, 20);
-    const stillX = await shipAt(page, 'paused-right');
+    const stillX = await session.shipAt(page, 'paused-right');
     await tapButton(page, fingers, 'pause');
     state.paused = false;
     await frames(page, 20);
-    const goneOnX = await shipAt(page, 'unpaused-right');
+    const goneOnX = await session.shipAt(page, 'unpaused-right');
     await fingers.lift(4, right);
     state.held = false;
     if (stillX !== pausedX || goneOnX < pausedX + 20) {
