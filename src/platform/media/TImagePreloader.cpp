@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/TAddressSpace.h"
+
 namespace {
 // Files are matched by where they are, so a load made from another working
 // folder does not take a picture made for this one, and by how they are cut.
@@ -68,8 +70,9 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min<size_t>(cores, std::max<size_t>(1, loads.size()));
+    // A worker a core, as many as a limited address space has room for.
+    const size_t count =
+        std::min<size_t>(TAddressSpace::ThreadsPerPool(), std::max<size_t>(1, loads.size()));
     for (size_t i = 0; i < count; ++i) {
         try {
             workers_.emplace_back(work);

@@ -2,10 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
-#include <sys/resource.h>
-#endif
-
 unsigned TGlContext::current_ = 0;
 unsigned TGlContext::lastGeneration_ = 0;
 int TGlContext::maxTextureSize_ = 0;
@@ -27,17 +23,13 @@ void TGlContext::RequestAttributes() {
 }
 
 std::string TGlContext::AddressSpaceShortfall() {
-    // Windows has no address-space limit of this kind to ask about.
-#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        limit.rlim_cur < static_cast<rlim_t>(NEEDED_ADDRESS_SPACE)) {
-        constexpr rlim_t MB = 1 << 20;
-        return "only " + std::to_string(limit.rlim_cur / MB) +
+    const auto limit = TAddressSpace::Limit();
+    if (limit && *limit < NEEDED_ADDRESS_SPACE) {
+        constexpr long long MB = 1 << 20;
+        return "only " + std::to_string(*limit / MB) +
                " MB of address space is allowed (ulimit -v); OpenGL needs " +
                std::to_string(NEEDED_ADDRESS_SPACE / MB) + " MB";
     }
-#endif
     return {};
 }
 

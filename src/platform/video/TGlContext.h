@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/TAddressSpace.h"
+
 // The OpenGL 3.3 core context of a window. Each context gets a new generation
 // number, so GL objects made in an earlier (closed) context are known to be
 // gone and are made again rather than used or deleted.
@@ -25,11 +27,9 @@ public:
     // Asks for the attributes of the contexts made from now on (before the window).
     static void RequestAttributes();
 
-    // GL drivers map hundreds of megabytes of address space (software GL with
-    // its shader compiler about 320 MB), and some crash rather than fail when
-    // they find too little. This much is asked of a process whose address
-    // space is limited (ulimit -v) before any driver is loaded.
-    static constexpr long long NEEDED_ADDRESS_SPACE = 384LL << 20;
+    // This much is asked of a process whose address space is limited
+    // (ulimit -v) before any driver is loaded.
+    static constexpr long long NEEDED_ADDRESS_SPACE = TAddressSpace::FOR_GL;
     // Why a context cannot be had in this process's address space; empty
     // when there is room, or no limit.
     static std::string AddressSpaceShortfall();

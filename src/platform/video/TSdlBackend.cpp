@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "base/Strings.h"
+#include "platform/TAddressSpace.h"
 #include "platform/input/TKeyMap.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
@@ -102,6 +104,18 @@ void TSdlBackend::SkipComposeTable() {
 #endif
 }
 
+// Mesa's software renderer starts a thread a core and hangs for ever when one
+// of them cannot start: under a limit on address space it is given no more
+// than the limit has room for, unless the player chose a number
+// (LP_NUM_THREADS). Other drivers do not read the setting.
+void TSdlBackend::FitSoftwareRendererThreads() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    if (TAddressSpace::Limit()) {
+        setenv("LP_NUM_THREADS", std::to_string(TAddressSpace::ThreadsPerPool()).c_str(), 0);
+    }
+#endif
+}
+
 bool TSdlBackend::InitVideo() {
     if (videoReady_) {
         return true;
@@ -113,6 +127,7 @@ bool TSdlBackend::InitVideo() {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
     SkipComposeTable();
+    FitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         lastError_ = std::string("no video device: ") + SDL_GetError();
         return false;

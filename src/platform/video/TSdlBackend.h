@@ -70,6 +70,8 @@ private:
     bool InitVideo();
     // Keeps X's input method from reading a table of typed-text sequences.
     static void SkipComposeTable();
+    // Keeps the software renderer's threads within a limited address space.
+    static void FitSoftwareRendererThreads();
     // The window, its GL context and renderer, once the video is up.
     bool OpenWindow(int width, int height, int depth);
     void InitPads();
