@@ -16,6 +16,7 @@
 
 #include "PngFixture.h"
 #include "platform/Images.h"
+#include "platform/TAddressSpace.h"
 #include "platform/media/TImagePreloader.h"
 
 namespace {
@@ -335,8 +336,7 @@ TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
         loads.push_back({"picture" + std::to_string(i) + ".png", 0});
     }
     preloader.Start(loads);
-    const int workers =
-        static_cast<int>(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 12));
+    const int workers = static_cast<int>(std::min<size_t>(TAddressSpace::ThreadsPerPool(), 12));
     while (started < workers) {
         std::this_thread::yield();
     }

@@ -14,9 +14,10 @@
 #include "platform/Images.h"
 #include "platform/media/TImageMaker.h"
 
-// Loads pictures on worker threads (one a core) ahead of the loads that will
-// ask for them, so start-up decodes, cuts and masks pictures on every core
-// while the game thread opens the display. A load takes its result (waiting
+// Loads pictures on worker threads (one a core, fewer where the address
+// space is limited: TAddressSpace) ahead of the loads that will ask for them,
+// so start-up decodes, cuts and masks pictures on every core while the game
+// thread opens the display. A load takes its result (waiting
 // for it if need be) when it asks for the same file the same way; pictures
 // nobody asked for are made anyway and dropped with the preloader, and a
 // preloader stopped early (the game ending) lets its workers go at their next
