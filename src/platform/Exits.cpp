@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/ErrorLine.h"
 #include "platform/TPlatform.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/TWebPage.h"
@@ -42,13 +43,13 @@ int Print(const std::string& text) {
 }
 
 int Notify(const std::string& text, int serious) {
-    std::cerr << text << '\n' << std::flush;
+    PrintError(text);
     TPlatform::Instance().Backend().ShowMessage(text, serious != 0);
     return 0;
 }
 
 void RuntimeError(const std::string& text) {
-    std::cerr << "Runtime error: " << text << '\n';
+    PrintError("Runtime error: " + text);
 #ifdef __EMSCRIPTEN__
     // A page cannot close: the message stays on it.
     TWebPage::ShowMessage(text);

@@ -1,8 +1,9 @@
 #include "platform/Graphics.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <string>
 
+#include "platform/ErrorLine.h"
 #include "platform/Sound.h"
 #include "platform/TPlatform.h"
 #include "platform/media/TImagePreloader.h"
@@ -42,13 +43,13 @@ int GraphicsOrExit(int width, int height, int depth, int hertz, int flags) {
     }
     auto& platform = TPlatform::Instance();
     const std::string who = platform.appTitle.empty() ? "The game" : platform.appTitle;
-    std::cerr << who << " cannot open its display (" << width << "x" << height
-              << (depth != 0 ? " full screen" : " window") << ")";
+    std::string line = who + " cannot open its display (" + std::to_string(width) + "x" +
+                       std::to_string(height) + (depth != 0 ? " full screen" : " window") + ")";
     const std::string reason = platform.Backend().LastError();
     if (!reason.empty()) {
-        std::cerr << ": " << reason;
+        line += ": " + reason;
     }
-    std::cerr << '\n' << std::flush;
+    PrintError(line);
     std::exit(EXIT_FAILURE);
 }
 

@@ -7,6 +7,7 @@
 #include "base/TList.h"
 #include "base/TMap.h"
 #include "platform/Clock.h"
+#include "platform/ErrorLine.h"
 #include "platform/Exits.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/ErrorLine.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/OggDecoder.h"
@@ -26,7 +26,7 @@ void ReportRefused(const char* kind, const std::string& path, const std::string&
     if (why == TDataFile::MISSING) {
         return; // a missing sound or track is silence, without a word
     }
-    std::cerr << "Cannot load " << kind << ' ' << path << ": " << why << '\n' << std::flush;
+    PrintError(std::string("Cannot load ") + kind + ' ' + path + ": " + why);
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& failure) {

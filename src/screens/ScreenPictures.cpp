@@ -1,10 +1,10 @@
 #include "screens/ScreenPictures.h"
 
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <set>
 
+#include "platform/ErrorLine.h"
 #include "platform/Images.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr int DEFAULT_IMAGE_FLAGS = -1;
 TImagePtr Reported(TImagePtr image, const std::string& path) {
     static std::set<std::string> reported;
     if (!image && reported.insert(path).second) {
-        std::cerr << "Missing picture " << path << " (the screen is shown without it)\n";
+        PrintError("Missing picture " + path + " (the screen is shown without it)");
     }
     return image;
 }

@@ -14,9 +14,9 @@ void TXDisplayGuard::EndOpening(SDL_Window*) {}
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
+#include "platform/ErrorLine.h"
 #include "platform/TPlatform.h"
 
 namespace {
@@ -26,7 +26,7 @@ Window gameWindow = 0;
 
 [[noreturn]] void EndWith(const std::string& line, int status) {
     std::fflush(stdout);
-    std::cerr << TPlatform::Instance().Name() << ' ' << line << '\n' << std::flush;
+    PrintError(TPlatform::Instance().Name() + ' ' + line);
     _exit(status);
 }
 
