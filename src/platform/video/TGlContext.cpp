@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/TAddressSpace.h"
+
 unsigned TGlContext::current_ = 0;
 unsigned TGlContext::lastGeneration_ = 0;
 int TGlContext::maxTextureSize_ = 0;
@@ -24,11 +26,11 @@ void TGlContext::RequestAttributes() {
 
 std::string TGlContext::AddressSpaceShortfall() {
     const auto limit = TAddressSpace::Limit();
-    if (limit && *limit < NEEDED_ADDRESS_SPACE) {
+    if (limit && *limit < TAddressSpace::FOR_GL) {
         constexpr long long MB = 1 << 20;
         return "only " + std::to_string(*limit / MB) +
                " MB of address space is allowed (ulimit -v); OpenGL needs " +
-               std::to_string(NEEDED_ADDRESS_SPACE / MB) + " MB";
+               std::to_string(TAddressSpace::FOR_GL / MB) + " MB";
     }
     return {};
 }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/TAddressSpace.h"
-
 // The OpenGL 3.3 core context of a window. Each context gets a new generation
 // number, so GL objects made in an earlier (closed) context are known to be
 // gone and are made again rather than used or deleted.
@@ -27,11 +25,9 @@ public:
     // Asks for the attributes of the contexts made from now on (before the window).
     static void RequestAttributes();
 
-    // This much is asked of a process whose address space is limited
-    // (ulimit -v) before any driver is loaded.
-    static constexpr long long NEEDED_ADDRESS_SPACE = TAddressSpace::FOR_GL;
-    // Why a context cannot be had in this process's address space; empty
-    // when there is room, or no limit.
+    // Why a context cannot be had in this process's address space (a limit,
+    // ulimit -v, under what GL drivers need: TAddressSpace::FOR_GL), asked
+    // before any driver is loaded; empty when there is room, or no limit.
     static std::string AddressSpaceShortfall();
 
 private:
