@@ -14,9 +14,11 @@
 #include "platform/input/TKeyMap.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
+#include "platform/video/TComposeTable.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"
 #include "platform/video/TSessionEnd.h"
+#include "platform/video/TWaylandGuard.h"
 #include "platform/video/TWindowIcon.h"
 #include "platform/video/TXDisplayGuard.h"
 #ifdef __EMSCRIPTEN__
@@ -93,15 +95,10 @@ TSdlBackend::~TSdlBackend() {
     }
 }
 
-// The game reads keys, never typed text, yet X's input method, which SDL
-// opens with the display, would first read the locale's whole table of
-// compose sequences (half a megabyte, parsed a character at a time: about a
-// twentieth of start-up's work). An empty table is read instead, unless the
-// player named one of their own.
+// The keyboard's compose table, which the display reads as it opens, is the
+// game's own empty one for as long as the program runs.
 void TSdlBackend::SkipComposeTable() {
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
+    static const TComposeTable table;
 }
 
 // Mesa's software renderer starts a thread a core and hangs for ever when one
@@ -417,6 +414,8 @@ TInputEvent TSdlBackend::MouseMoveTo(int windowX, int windowY) const {
 void TSdlBackend::Translate(const SDL_Event& event, TInputState& input) {
     switch (event.type) {
     case SDL_QUIT:
+        // A compositor that went away asks for this too; that is no player's quit.
+        TWaylandGuard::EndIfLost(window_.get());
         input.Apply({TInputEventKind::Quit});
         break;
     case SDL_KEYDOWN:

@@ -1,9 +1,9 @@
 #pragma once
 
-// The web build's C++ library (Emscripten 3.1.6's) lacks C++20's
-// make_unique_for_overwrite, which the game uses for memory it fills before
-// reading. This stands in for it; the web build includes it first in every
-// C++ file.
+// The C++ libraries of the web build (Emscripten 3.1.6's) and of the portable
+// Linux build (GCC 10's) lack C++20's make_unique_for_overwrite, which the game
+// uses for memory it fills before reading. This stands in for it; those builds
+// include it first in every C++ file.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
