@@ -73,7 +73,9 @@ esac
 key=$( {
     sha256sum "$0" | cut -d' ' -f1
     echo "$SUITE $MIRROR ${PACKAGES[*]}"
-    [ "$KIND" = build ] && apt-cache madison "$CMAKE_PACKAGE" | awk '/Sources/ {print $1, $3}'
+    if [ "$KIND" = build ]; then
+        apt-cache madison "$CMAKE_PACKAGE" | awk '/Sources/ {print $1, $3}'
+    fi
 } | sha256sum | cut -c1-16)
 DIR=$CACHE/root-$NAME-$key
 if [ -f "$DIR/done" ]; then

@@ -279,7 +279,7 @@ missing_picture() {
 }
 
 sound_seconds() {
-    python3 "$HERE/wav_levels.py" "$1" 2>/dev/null || echo 0
+    python3 "$HERE/../e2e/wav_levels.py" "$1" 2>/dev/null || echo 0
 }
 
 title_and_sound_playing() {
@@ -296,7 +296,7 @@ title_and_sound_playing() {
 # Levels of seconds START..END: fails unless its RMS is above silence.
 heard() {
     local wav=$1 start=$2 end=$3 what=$4 peak rms
-    read -r peak rms <<<"$(python3 "$HERE/wav_levels.py" "$wav" "$start" "$end")"
+    read -r peak rms <<<"$(python3 "$HERE/../e2e/wav_levels.py" "$wav" "$start" "$end")"
     echo "[${SECONDS}s] $what, seconds $start..$end: peak $peak dBFS, RMS $rms dBFS"
     awk -v r="$rms" 'BEGIN { exit !(r > -50) }' ||
         fail "$what not heard in seconds $start..$end of the sound (RMS $rms dBFS)"
