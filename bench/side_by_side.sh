@@ -17,8 +17,10 @@
 # cmake --preset release && cmake --build --preset release).
 #
 #   bench/side_by_side.sh [-n RUNS] [-t PLAY_SECONDS] [-i IDLE_SECONDS] [-b BUILD_DIR]
-#                         [-s SCREENSHOT_DIR]
+#                         [-s SCREENSHOT_DIR] [-p PROGRAM]
 #
+# -p puts another build of Brindlewick in the peer's place (the portable Linux
+# build's unpacked program, say), played as Brindlewick is, to compare the two.
 # -s keeps a screenshot of each game at the end of its play (the last run's),
 # to check that the bot really played, and its memory map then (NAME.smaps).
 set -euo pipefail
@@ -29,13 +31,15 @@ IDLE_SECONDS=5
 SOURCE_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="$SOURCE_DIR/build/release"
 SHOTS=""
-while getopts "n:t:i:b:s:" option; do
+OTHER=""
+while getopts "n:t:i:b:s:p:" option; do
     case "$option" in
     n) RUNS="$OPTARG" ;;
     t) PLAY_SECONDS="$OPTARG" ;;
     i) IDLE_SECONDS="$OPTARG" ;;
     b) BUILD_DIR="$(cd "$OPTARG" && pwd)" ;;
     s) SHOTS="$(mkdir -p "$OPTARG" && cd "$OPTARG" && pwd)" ;;
+    p) OTHER="$(realpath "$OPTARG")" ;;
     *) sed -n '/^#   bench/,/^#  /p' "$0" >&2; exit 2 ;;
     esac
 done
@@ -45,6 +49,10 @@ COUNTER="$BUILD_DIR/bench/libbrindlewick_swap_counter.so"
 STAMP="$BUILD_DIR/brindlewick_exec_stamp"
 PEER="$(command -v chromium-bsu || echo /usr/games/chromium-bsu)"
 PEER_ARGS=(--fullscreen --vidmode 3)
+PEER_NAME=chromium-bsu
+if [ -n "$OTHER" ]; then
+    PEER=$OTHER PEER_ARGS=() PEER_NAME=other-brindlewick
+fi
 for tool in Xvfb openbox xdotool "$PEER" "$GAME" "$STAMP"; do
     if ! command -v "$tool" >/dev/null; then
         echo "side_by_side: $tool is missing (scripts/setup.sh installs the tools, apt-get install chromium-bsu the peer;" \
@@ -241,6 +249,10 @@ brindlewick() {
 }
 
 peer() {
+    if [ -n "$OTHER" ]; then
+        run_game "$PEER_NAME" "space space" z space "$PEER"
+        return
+    fi
     # Return starts a new game from the menu. Its levels are long, and Return
     # in play would blow up the ship, so nothing is pressed to go on.
     run_game chromium-bsu "Return" space "" "$PEER" "${PEER_ARGS[@]}"
@@ -249,7 +261,7 @@ peer() {
 # A first start of each, not counted, so that both find their files in the
 # page cache.
 for game in brindlewick peer; do
-    if [ "$game" = brindlewick ]; then launch warm-up "$GAME"; else launch warm-up "$PEER" "${PEER_ARGS[@]}"; fi
+    if [ "$game" = brindlewick ]; then launch warm-up "$GAME"; else launch warm-up "$PEER" ${PEER_ARGS[@]+"${PEER_ARGS[@]}"}; fi
     sleep 1
     stop "$GAME_PID"
     GAME_PID=""
@@ -270,12 +282,12 @@ done
 # ---- The table ----------------------------------------------------------------------------
 echo "$RUNS alternating runs, ${PLAY_SECONDS}s of play each, 1024x768 full screen under Xvfb"
 echo "(min / median / max; ratio of the medians, Brindlewick to the peer)"
-printf "%-20s %-26s %-26s %s\n" figure brindlewick chromium-bsu ratio
+printf "%-20s %-26s %-26s %s\n" figure brindlewick "$PEER_NAME" ratio
 for figure in cpu_ms_per_frame play_fps idle_cores rss_mb_in_play cpu_s_to_first \
     launch_to_first_s; do
     row=""
     medians=()
-    for name in brindlewick chromium-bsu; do
+    for name in brindlewick "$PEER_NAME"; do
         read -r low median high < <(awk -v name="$name" -v figure="$figure" \
             '$1 == name && $2 == figure { print $3 }' "$WORK/figures" | sort -g |
             awk '{ v[NR] = $1 } END {

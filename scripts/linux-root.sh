@@ -70,6 +70,14 @@ desktop)
 *) usage ;;
 esac
 
+if [ "$KIND" = build ]; then
+    # CMake's source comes from the archive's source lists, which its version in the
+    # key below is read from too.
+    scripts/debian-source.sh --add-sources
+    apt-cache showsrc "$CMAKE_PACKAGE" 2>/dev/null | grep -q '^Package:' ||
+        $SUDO apt-get update -q >/dev/null
+fi
+
 key=$( {
     sha256sum "$0" | cut -d' ' -f1
     echo "$SUITE $MIRROR ${PACKAGES[*]}"
@@ -112,8 +120,6 @@ if [ "$KIND" = build ]; then
     # CMake from Debian 12's source, built with Debian 11's compiler and CMake and
     # installed into the root's /usr/local, which comes first on its PATH.
     echo "Building CMake in the Debian $SUITE root" >&2
-    scripts/debian-source.sh --add-sources
-    $SUDO apt-get update -q >/dev/null
     SRC=$DIR/root/usr/local/src
     $SUDO mkdir -p "$SRC"
     scripts/debian-source.sh "$SRC" "$CMAKE_PACKAGE" >&2
