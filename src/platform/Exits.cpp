@@ -57,6 +57,11 @@ void RuntimeError(const std::string& text) {
     EndNow(EXIT_FAILURE);
 }
 
+void EndWithError(const std::string& line) {
+    PrintError(line);
+    EndNow(EXIT_FAILURE);
+}
+
 void End() {
     EndNow(EXIT_SUCCESS);
 }

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
+#include <future>
 #include <thread>
 
 #include "common/Common.h"
@@ -443,6 +446,27 @@ TEST(RealDisplayDeathTest, ADisplayThatCannotOpenEndsTheProgramWithAReason) {
             GraphicsOrExit(1024, 768, 0, 60, 0);
         },
         ::testing::ExitedWithCode(1), "cannot open its display \\(1024x768 window\\): .+");
+}
+
+// Start-up's work runs on other threads while the display opens (the pictures,
+// the font, the sound device, each held until the program ends). A display that
+// cannot open ends the program there and then: nothing waits for that work, here
+// a task that never ends. The alarm fails the test, rather than hang it, should
+// the end wait.
+TEST(RealDisplayDeathTest, ADisplayThatCannotOpenEndsWithoutWaitingForStartUpsWork) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr unsigned GENEROUS_SECONDS = 30;
+    EXPECT_EXIT(
+        {
+            static std::promise<void> never;
+            static const auto working =
+                std::async(std::launch::async, [] { never.get_future().wait(); });
+            alarm(GENEROUS_SECONDS);
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            TPlatform::Instance().SetBackend(std::make_unique<TSdlBackend>());
+            GraphicsOrExit(1024, 768, 0, 60, 0);
+        },
+        ::testing::ExitedWithCode(1), "cannot open its display");
 }
 
 TEST_F(RealDisplayTest, FullScreenKeepsTheLogicalScreenAndItsPixels) {
