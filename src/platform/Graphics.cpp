@@ -48,9 +48,10 @@ int GraphicsOrExit(int width, int height, int depth, int hertz, int flags) {
     if (!reason.empty()) {
         line += ": " + reason;
     }
-    // At once, as every other fatal error ends: start-up's work on other threads
+    // Told in a box as well when the player can do something about it. Then at
+    // once, as every other fatal error ends: start-up's work on other threads
     // (pictures, the font, the sound device) is not waited for.
-    EndWithError(line);
+    EndWithError(line, platform.Backend().LastErrorAdvice());
 }
 
 int EndGraphics() {
