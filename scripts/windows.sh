@@ -61,12 +61,19 @@ if [ -z "$DATA" ]; then
 fi
 DATA=$(realpath "$DATA")
 
+# A new set of libraries (one built anew, or the cache cleared) is looked up afresh:
+# CMake would keep the link lines and include folders it found in the last one.
+LOOKED_UP=build/windows-build/libraries-looked-up-in
+if [ "$(cat "$LOOKED_UP" 2>/dev/null)" != "$PREFIX" ]; then
+    rm -f build/windows-build/CMakeCache.txt
+fi
 # -O2, as the Linux release build: GCC 12 warns of string copies it only imagines at -O3.
 cmake -S . -B build/windows-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/MingwW64.cmake" -DBRINDLEWICK_TESTS=OFF \
     -DBRINDLEWICK_BENCH=OFF -DBRINDLEWICK_BUILD_DATA=OFF \
     -DBRINDLEWICK_WINDOWS_DEPS="$PREFIX" -DBRINDLEWICK_WINDOWS_DATA="$DATA" >/dev/null
+echo "$PREFIX" >"$LOOKED_UP"
 cmake --build build/windows-build -j"$JOBS" --target brindlewick
 
 VERSION=$(sed -n 's/^project(Brindlewick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
