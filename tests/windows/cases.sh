@@ -16,6 +16,9 @@
 #     first seconds and the title's music up to the end, and nothing is
 #     written after the game has ended;
 #   - without OpenAL32.dll the game still plays to the title and ends with 0;
+#   - OpenAL32.dll is looked for only beside the game and in System32: with
+#     none beside it, stand-ins in the folder it is started from and in a
+#     folder on PATH are never loaded, and the game plays silently to the title;
 #   - at 150% display scaling (Wine's LogPixels 144) the title fills the
 #     screen, and after Ctrl+F the window is 1.5 times the game's size and the
 #     picture fills it.
@@ -54,7 +57,8 @@ mkdir -p "$WORK"
 
 source "$HERE/../e2e/game_session.sh"
 source "$HERE/wine_session.sh"
-prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3
+prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3 \
+    x86_64-w64-mingw32-gcc-posix
 
 # --- Running the game -----------------------------------------------------------
 
@@ -374,6 +378,34 @@ no_sound_library() {
     expect_end 0 "Esc on the title without OpenAL32.dll"
 }
 
+decoy_sound_libraries() {
+    local copy="$WORK/Jürgen Ωmega/decoys beside" decoys="$WORK/decoys" folder
+    cp -a "$GAME_DIR" "$copy"
+    rm "$copy/OpenAL32.dll"
+    mkdir -p "$decoys/current" "$decoys/on path"
+    x86_64-w64-mingw32-gcc-posix -shared -Wall -Wextra -o "$decoys/current/OpenAL32.dll" \
+        "$HERE/decoy_openal.c" || fail "cannot build the stand-in OpenAL32.dll"
+    cp "$decoys/current/OpenAL32.dll" "$decoys/on path/OpenAL32.dll"
+    start_x 1024x768
+    log=$WORK/decoys.log
+    launch_game "$log" env -C "$decoys/current" WINEPATH="$(winepath -w "$decoys/on path")" \
+        "$WINE" "$copy/brindlewick.exe"
+    focus_game
+    title_past_splash() {
+        title_in 0 0 1024 768 && return 0
+        xdotool key Return
+        return 1
+    }
+    expect decoys-title "the title with stand-ins for OpenAL32.dll about" title_past_splash
+    xdotool key Escape
+    expect_end 0 "Esc on the title with stand-ins for OpenAL32.dll about"
+    for folder in current "on path"; do
+        [[ ! -e $decoys/$folder/OpenAL32.dll.loaded ]] ||
+            fail "the game loaded the OpenAL32.dll of the folder $folder"
+    done
+    echo "[${SECONDS}s] neither stand-in OpenAL32.dll was loaded"
+}
+
 scaled_150_percent() {
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
         >>"$WORK/wineboot.log" 2>&1 || fail "cannot set Wine's display scaling"
@@ -404,7 +436,7 @@ scaled_150_percent() {
 
 if ((${#CASES[@]} == 0)); then
     CASES=(full_screen_16x9 alt_f4 log_off missing_picture no_opengl_3_3 sound_heard
-        no_sound_library scaled_150_percent)
+        no_sound_library decoy_sound_libraries scaled_150_percent)
 fi
 for case_name in "${CASES[@]}"; do
     "$case_name"
