@@ -335,8 +335,11 @@ TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
     for (int i = 0; i < 12; ++i) {
         loads.push_back({"picture" + std::to_string(i) + ".png", 0});
     }
+    const int workers = static_cast<int>(std::min<size_t>(TAddressSpace::Shares().pictures, 12));
+    if (workers == 0) {
+        GTEST_SKIP() << "the address space leaves the pictures no workers";
+    }
     preloader.Start(loads);
-    const int workers = static_cast<int>(std::min<size_t>(TAddressSpace::ThreadsPerPool(), 12));
     while (started < workers) {
         std::this_thread::yield();
     }

@@ -130,12 +130,13 @@ void TSdlBackend::SkipComposeTable() {
 
 // Mesa's software renderer starts a thread a core and hangs for ever when one
 // of them cannot start: under a limit on address space it is given no more
-// than the limit has room for, unless the player chose a number
-// (LP_NUM_THREADS). Other drivers do not read the setting.
+// than the limit leaves it beside start-up's other threads (none: it draws on
+// the game thread), unless the player chose a number (LP_NUM_THREADS). Other
+// drivers do not read the setting.
 void TSdlBackend::FitSoftwareRendererThreads() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     if (TAddressSpace::Limit()) {
-        setenv("LP_NUM_THREADS", std::to_string(TAddressSpace::ThreadsPerPool()).c_str(), 0);
+        setenv("LP_NUM_THREADS", std::to_string(TAddressSpace::Shares().renderer).c_str(), 0);
     }
 #endif
 }
