@@ -307,12 +307,6 @@ TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
     EXPECT_EQ(Pixel(260, 260), WHITE);
 }
 
-// A loaded large picture keeps only its file's bytes once its cells are on
-// the display; anything that asks for the pixels, and a display opened
-// again, gets exactly the file's pixels back, and pixels handed out to be
-// changed are kept from then on.
-// A picture on a texture of its own lets go of a cell's pixels once that cell
-// is drawn; small pictures let go of all theirs once packed onto a shared page.
 // A large picture much of which is fully transparent keeps only the band that
 // shows on its texture while it is drawn texel for pixel; drawn any other way
 // (here solid, which copies transparent texels too) it is drawn whole, with
@@ -359,6 +353,12 @@ TEST_F(RealDisplayTest, ALargePictureKeptAsItsShownPartIsDrawnWholeWhenAsked) {
     EXPECT_EQ(Pixel(10, 20) & 0xffffffu, 0u);
 }
 
+// A loaded picture keeps only its file's bytes once its cells are on the
+// display: a picture on a texture of its own lets go of a cell's pixels once
+// that cell is drawn, small pictures of all theirs once packed onto a shared
+// page. Anything that asks for the pixels, and a display opened again, gets
+// exactly the file's pixels back, and pixels handed out to be changed are kept
+// from then on.
 TEST_F(RealDisplayTest, ALoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
     struct Case {
         int side;
