@@ -143,9 +143,8 @@ function(brindlewick_web_page target)
 endfunction()
 
 # Programs that time the web build in a browser (bench/web/run.sh): the crowded frame
-# of the desktop benchmarks, and how long making pictures holds up a frame. Built only
-# when asked for, into web-bench/ of the build folder, never into the page; index.html
-# there runs the one its address names.
+# of the desktop benchmarks. Built only when asked for, into web-bench/ of the build
+# folder, never into the page; index.html there runs the one its address names.
 function(brindlewick_web_bench_program target)
     set(output ${CMAKE_BINARY_DIR}/web-bench)
     add_executable(${target} EXCLUDE_FROM_ALL ${ARGN})
@@ -165,5 +164,4 @@ endfunction()
 function(brindlewick_web_bench)
     brindlewick_web_bench_program(brindlewick_crowded ${CMAKE_SOURCE_DIR}/bench/web/CrowdedFrames.cpp
                                   ${CMAKE_SOURCE_DIR}/bench/CrowdedScene.cpp)
-    brindlewick_web_bench_program(brindlewick_pictures ${CMAKE_SOURCE_DIR}/bench/web/PictureFrames.cpp)
 endfunction()

@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# The game and its data are all it starts: the tests and benchmarks are left to
+# scripts/test.sh (or a plain cmake --build --preset release).
+cmake --build --preset release --target brindlewick brindlewick_data
 exec build/release/brindlewick

@@ -58,11 +58,11 @@ build_cmake() {
     shift 2
     echo "Building $name for Windows" >&2
     local log=$DEPS/build/$name.log
-    cmake -S "$source" -B "$DEPS/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$log" 2>&1 ||
-        { tail -n 40 "$log" >&2; return 1; }
+    CONFIGURED=(cmake -S "$source" -B "$DEPS/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_INSTALL_PREFIX="$PREFIX"
+        -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX"
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@")
+    "${CONFIGURED[@]}" >"$log" 2>&1 || { tail -n 40 "$log" >&2; return 1; }
     cmake --build "$DEPS/build/$name" -j1 >>"$log" 2>&1 &&
         cmake --install "$DEPS/build/$name" >>"$log" 2>&1 ||
         { tail -n 40 "$log" >&2; return 1; }
@@ -103,13 +103,53 @@ sdl_lane() {
     build_epoxy
 }
 
+# OpenAL Soft's own options; the zip names them beside its source, as its licence asks.
+# The DLL carries its own C and C++ runtimes, so it needs nothing else beside it.
+OPENAL_OPTIONS=(-DBUILD_SHARED_LIBS=ON -DLIBTYPE=SHARED
+    -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF
+    -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF
+    -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_UPDATE_BUILD_VERSION=OFF
+    -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON -DALSOFT_STATIC_WINPTHREAD=ON)
+
+# How the DLL was made, for anyone who would make it again: the configure command as it
+# ran (the last of two settings of one option wins), the toolchain file and the compilers.
+write_openal_build_notes() {
+    local word line="   "
+    {
+        echo "OpenAL32.dll is OpenAL Soft, built from $(basename "$OPENAL_TARBALL")"
+        echo "(SHA-256 $(sha256sum "$OPENAL_TARBALL" | cut -d' ' -f1)),"
+        echo "unpacked and unchanged, on Debian with MinGW-w64, CMake and Ninja:"
+        echo
+        for word in "${CONFIGURED[@]}"; do
+            word=${word//"$OPENAL_SOURCE"/<source>}
+            word=${word//"$DEPS/build/openal"/<build>}
+            word=${word//"$PREFIX"/<prefix>}
+            word=${word//"$TOOLCHAIN"/MingwW64.cmake}
+            if [[ $word == -D* ]]; then
+                echo "$line \\"
+                line="        $word"
+            else
+                line+=" $word"
+            fi
+        done
+        echo "$line"
+        echo
+        echo "then: cmake --build <build> && cmake --install <build>"
+        echo
+        echo "MingwW64.cmake, the toolchain file:"
+        echo
+        sed 's/^/    /' "$TOOLCHAIN"
+        echo
+        echo "The compilers:"
+        echo
+        "$MINGW-gcc-posix" --version | head -n 1 | sed 's/^/    /'
+        "$MINGW-g++-posix" --version | head -n 1 | sed 's/^/    /'
+    } >"$PREFIX/openal-soft-build.txt"
+}
+
 sound_lane() {
-    # The DLL carries its own C and C++ runtimes, so it needs nothing else beside it.
-    build_cmake openal "$OPENAL_SOURCE" -DBUILD_SHARED_LIBS=ON -DLIBTYPE=SHARED \
-        -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
-        -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF \
-        -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_UPDATE_BUILD_VERSION=OFF \
-        -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON -DALSOFT_STATIC_WINPTHREAD=ON
+    build_cmake openal "$OPENAL_SOURCE" "${OPENAL_OPTIONS[@]}"
+    write_openal_build_notes
     build_cmake libpng "$SOURCES/libpng1.6" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
         -DPNG_EXECUTABLES=OFF "${ZLIB[@]}"
     # FreeType on Debian's zlib, not a copy of its own, which would clash with it.

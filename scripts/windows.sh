@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for 64-bit Windows, on Debian, into
 # build/windows/Brindlewick-<version>-windows-x64.zip: brindlewick.exe, its Data/ folder,
-# OpenAL32.dll (the sound library, beside the game as its licence asks), the licences
-# and a README.txt for players. Unpacked anywhere, the game runs with a double click.
+# OpenAL32.dll (the sound library, beside the game as its licence asks), the licences,
+# OpenAL Soft's source tarball with how it was built (source/) and a README.txt for
+# players. Unpacked anywhere, the game runs with a double click.
 #
 #     scripts/windows.sh [OpenAL Soft tarball]
 #
@@ -60,12 +61,19 @@ if [ -z "$DATA" ]; then
 fi
 DATA=$(realpath "$DATA")
 
+# A new set of libraries (one built anew, or the cache cleared) is looked up afresh:
+# CMake would keep the link lines and include folders it found in the last one.
+LOOKED_UP=build/windows-build/libraries-looked-up-in
+if [ "$(cat "$LOOKED_UP" 2>/dev/null)" != "$PREFIX" ]; then
+    rm -f build/windows-build/CMakeCache.txt
+fi
 # -O2, as the Linux release build: GCC 12 warns of string copies it only imagines at -O3.
 cmake -S . -B build/windows-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/MingwW64.cmake" -DBRINDLEWICK_TESTS=OFF \
     -DBRINDLEWICK_BENCH=OFF -DBRINDLEWICK_BUILD_DATA=OFF \
     -DBRINDLEWICK_WINDOWS_DEPS="$PREFIX" -DBRINDLEWICK_WINDOWS_DATA="$DATA" >/dev/null
+echo "$PREFIX" >"$LOOKED_UP"
 cmake --build build/windows-build -j"$JOBS" --target brindlewick
 
 VERSION=$(sed -n 's/^project(Brindlewick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -74,12 +82,23 @@ STAGE=build/windows/stage
 GAME=$STAGE/$NAME
 ZIP=$ROOT/build/windows/$NAME-windows-x64.zip
 rm -rf "$STAGE" "$ZIP"
-mkdir -p "$GAME/licences"
+mkdir -p "$GAME/licences" "$GAME/source"
 x86_64-w64-mingw32-strip -o "$GAME/brindlewick.exe" build/windows-build/brindlewick.exe
 x86_64-w64-mingw32-strip -o "$GAME/OpenAL32.dll" "$PREFIX/bin/OpenAL32.dll"
 cp -r "$DATA/Data" "$GAME/Data"
 cp LICENSE "$GAME/LICENSE.txt"
-sed -e "s/@VERSION@/$VERSION/g" dist/windows/README.txt >"$GAME/README.txt"
+
+# OpenAL Soft is under the LGPL: the DLL comes with the very source it was built from
+# and the options it was built with.
+cp "$OPENAL_TARBALL" "$GAME/source/$OPENAL_NAME"
+cp "$PREFIX/openal-soft-build.txt" "$GAME/source/openal-soft-build.txt"
+
+# FreeType's credit names the year of the FreeType inside; Windows' line ends.
+FREETYPE_YEAR=$(sed -n 's/.*Copyright (C) [0-9]*-\([0-9]\{4\}\) by.*/\1/p' \
+    "$LIBSRC/freetype/include/freetype/freetype.h" | head -n 1)
+[ -n "$FREETYPE_YEAR" ] || { echo "cannot tell FreeType's year from its freetype.h" >&2; exit 1; }
+sed -e "s/@VERSION@/$VERSION/g" -e "s/@FREETYPE_YEAR@/$FREETYPE_YEAR/g" -e 's/$/\r/' \
+    dist/windows/README.txt >"$GAME/README.txt"
 
 # The licence of everything inside: the fonts, each library, the compiler's runtime.
 LICENCES=$GAME/licences
@@ -88,7 +107,9 @@ LICENCES=$GAME/licences
     echo "tarball $OPENAL_NAME (SHA-256 $OPENAL_SHA256) with MinGW-w64."
     echo "It is under the GNU Library General Public License, version 2 or later, below;"
     echo "you may replace it with any other build of OpenAL Soft or OpenAL32.dll."
-    echo "The source is at https://github.com/kcat/openal-soft (tag $OPENAL_VERSION)."
+    echo "Its source is source\\$OPENAL_NAME, the very tarball it was built from, and"
+    echo "source\\openal-soft-build.txt says how it was built. The project's own home is"
+    echo "https://github.com/kcat/openal-soft (tag $OPENAL_VERSION)."
     echo
     cat "$LIBSRC"/openal-soft-*/COPYING
 } >"$LICENCES/OpenAL-Soft.txt"

@@ -1,10 +1,10 @@
-// Loads a benchmark program built for the web (CrowdedFrames.cpp, PictureFrames.cpp) in
+// Loads a benchmark program built for the web (CrowdedFrames.cpp, or another) in
 // the machine's Chromium, headless with software WebGL 2 as the browser test runs it,
 // and prints the figures it reports ("<name> <value>" lines) as they come, then each
 // name's min/median/max. The program's "<something>_done" line ends the run.
 //
 // Usage: node program.cjs BENCH_DIR MODULES_DIR WORK_DIR [PROGRAM]
-//   PROGRAM  brindlewick_crowded (the default) or brindlewick_pictures
+//   PROGRAM  the program's name, brindlewick_crowded by default
 'use strict';
 
 const fs = require('node:fs');

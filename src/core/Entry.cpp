@@ -94,9 +94,10 @@ TImageLoad TitlePicture() {
 // The pictures of start-up in the order they are needed. On the desktop: the
 // splash's, then those every screen draws from; the title's picture is made
 // once the first frame is up: the splash gives it seconds, and the first frame
-// need not wait for the core it would take. In a browser, the order the page
-// brings their files in, which is the order start-up loads them: those every
-// screen draws from, the splash's, then the title's and the later screens' own.
+// need not wait for the core it would take. In a browser, the order start-up
+// loads them: those every screen draws from, the splash's, then the title's and
+// the later screens' own. The page brings start-up's files biggest first, and a
+// picture whose file is still on its way is passed over until it arrives.
 std::vector<TImageLoad> StartUpPictures() {
     std::vector<TImageLoad> loads;
 #ifndef __EMSCRIPTEN__
@@ -161,8 +162,10 @@ int StartUp() {
     game->useRemainderDelta = 1;
     game->music = 1;
     // On the desktop the pictures and the font are made on workers, and the
-    // sound device opens, while the display opens; in a browser they are made
-    // as they are loaded, and the later screens' pictures between frames.
+    // sound device opens, while the display opens. In a browser start-up's
+    // pictures were made as their files arrived, before the game started: this
+    // batch takes them over, and the title's and the later screens' pictures
+    // are made between frames; the font is made as it is loaded.
     PreloadImages(StartUpPictures());
     PreloadImageFont(FontPath(), FONT_PIXEL_SIZE, FONT_SMOOTHED);
     PrepareSoundDevice();

@@ -3,9 +3,11 @@
 // The program's spine: start-up, the main loop and the way out.
 
 // Creates the global objects, configures the game and opens the display full
-// screen, in start-up order. On the desktop the pictures of start-up begin
-// decoding on workers just before the display opens, so loading overlaps it;
-// in a browser the game thread makes each as LoadData asks for it.
+// screen, in start-up order. On the desktop the pictures of start-up and the
+// font are made on workers, and the sound device opens, while the display
+// opens, so loading overlaps it; in a browser the page had start-up's pictures
+// made as their files arrived, before the game started, and start-up takes
+// them as they are.
 int StartUp();
 // Loads the shared font and the images every screen draws from.
 int LoadData();

@@ -93,6 +93,8 @@ int TGame::Logic() {
 }
 
 int TGame::LogicWrapper() {
+    // A tap on a touch button lasts the whole step, however often it asks.
+    BeginInputStep();
     CheckKeys();
     if (!paused) {
         if (renderer) {

@@ -57,6 +57,14 @@ void RuntimeError(const std::string& text) {
     EndNow(EXIT_FAILURE);
 }
 
+void EndWithError(const std::string& line, const std::string& message) {
+    PrintError(line);
+    if (!message.empty()) {
+        Notify(message, 1);
+    }
+    EndNow(EXIT_FAILURE);
+}
+
 void End() {
     EndNow(EXIT_SUCCESS);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/TAddressSpace.h"
 #include "platform/TPlatform.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/TFontRasterizer.h"
@@ -47,6 +48,10 @@ void PreloadImageFont(const std::string& path, int pixelSize, int style) {
 #ifndef __EMSCRIPTEN__
     auto& preload = Preload();
     preload = TFontPreload{ResolvePath(path), pixelSize, (style & SMOOTH_STYLE) != 0, {}};
+    if (TAddressSpace::Shares().font == 0) {
+        // No room for its thread: the load rasterises it itself.
+        return;
+    }
     try {
         preload.font = std::async(std::launch::async, TFontRasterizer::FromFile, preload.path,
                                   pixelSize, preload.smooth);

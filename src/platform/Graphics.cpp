@@ -1,9 +1,8 @@
 #include "platform/Graphics.h"
 
-#include <cstdlib>
 #include <string>
 
-#include "platform/ErrorLine.h"
+#include "platform/Exits.h"
 #include "platform/Sound.h"
 #include "platform/TPlatform.h"
 #include "platform/media/TImagePreloader.h"
@@ -49,8 +48,10 @@ int GraphicsOrExit(int width, int height, int depth, int hertz, int flags) {
     if (!reason.empty()) {
         line += ": " + reason;
     }
-    PrintError(line);
-    std::exit(EXIT_FAILURE);
+    // Told in a box as well when the player can do something about it. Then at
+    // once, as every other fatal error ends: start-up's work on other threads
+    // (pictures, the font, the sound device) is not waited for.
+    EndWithError(line, platform.Backend().LastErrorAdvice());
 }
 
 int EndGraphics() {

@@ -9,7 +9,8 @@
 // 1 when the display opened, 0 when it could not.
 int Graphics(int width, int height, int depth, int hertz, int flags);
 // Graphics, or, when the display cannot be opened, a message on standard
-// error saying so and why, and the end of the program with a failure status.
+// error saying so and why (and in a message box what to do, when the player
+// can mend it), and the end of the program at once with a failure status.
 int GraphicsOrExit(int width, int height, int depth, int hertz, int flags);
 int EndGraphics();
 int Flip(int sync);

@@ -34,6 +34,11 @@ int KeyDown(int key) {
     return State().KeyDown(key);
 }
 
+int BeginInputStep() {
+    State().BeginStep();
+    return 0;
+}
+
 int MouseHit(int button) {
     return State().MouseHit(button);
 }

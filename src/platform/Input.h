@@ -19,6 +19,10 @@ int ChordHit(int key, int modifier);
 int CtrlChordHit(int key);
 // 1 while key is held.
 int KeyDown(int key);
+// A logic step of the game begins. A touch button's quick tap, and the step a
+// pad's or a touch button's hold through a flush reads up, each last the whole
+// step in which KeyDown first asks about the key, however often it asks.
+int BeginInputStep();
 // Clicks of a mouse button (1 left, 2 right, 3 middle) since it was last asked.
 int MouseHit(int button);
 // Clicks of a mouse button waiting for MouseHit, left for it to take.

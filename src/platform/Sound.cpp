@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ErrorLine.h"
+#include "platform/TAddressSpace.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/OggDecoder.h"
@@ -88,7 +89,8 @@ void PrepareSoundDevice() {
 #ifndef __EMSCRIPTEN__
     // The device is made once, by whichever thread asks first; others wait for it.
     static std::future<void> opening;
-    if (opening.valid()) {
+    if (opening.valid() || TAddressSpace::Shares().sound == 0) {
+        // Opening already, or no room for a thread to open it: the first sound opens it.
         return;
     }
     try {

@@ -19,15 +19,25 @@ std::optional<long long> TAddressSpace::Limit() {
     return std::nullopt;
 }
 
-unsigned TAddressSpace::ThreadsPerPool() {
-    return ThreadsPerPool(Limit(), std::thread::hardware_concurrency());
+TAddressSpace::TShares TAddressSpace::Shares() {
+    return Shares(Limit(), std::thread::hardware_concurrency());
 }
 
-unsigned TAddressSpace::ThreadsPerPool(std::optional<long long> limit, unsigned cores) {
+TAddressSpace::TShares TAddressSpace::Shares(std::optional<long long> limit, unsigned cores) {
     const unsigned all = std::max(1u, cores);
     if (!limit) {
-        return all;
+        return {1, 1, all, all};
     }
-    const long long room = std::max(0LL, *limit - FOR_GL) / PER_THREAD;
-    return static_cast<unsigned>(std::clamp<long long>(room, 1, all));
+    long long left = std::max(0LL, *limit - FOR_GL) / PER_THREAD;
+    const auto take = [&left](long long most) {
+        const long long taken = std::clamp(left, 0LL, most);
+        left -= taken;
+        return static_cast<unsigned>(taken);
+    };
+    TShares shares;
+    shares.font = take(1);
+    shares.sound = take(1);
+    shares.pictures = take(std::min<long long>(all, (left + 1) / 2));
+    shares.renderer = take(all);
+    return shares;
 }

@@ -39,4 +39,8 @@ public:
     virtual void ShowMessage(const std::string& text, bool serious) = 0;
     // Why the last OpenDisplay failed, when it did.
     virtual std::string LastError() const { return {}; }
+    // What a player is told in a message box when the last OpenDisplay failed for
+    // want of something the player can mend (graphics that give no OpenGL 3.3):
+    // what is missing and what to do. Empty when there is no such advice.
+    virtual std::string LastErrorAdvice() const { return {}; }
 };

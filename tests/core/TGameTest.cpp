@@ -1,5 +1,7 @@
 #include "HeadlessTest.h"
 
+#include <vector>
+
 #include "core/TestScreen.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
@@ -78,6 +80,24 @@ TEST_F(TGameTest, LogicRunsWholeStepsThenTheFractionalOne) {
     EXPECT_EQ(screen->deltas[0], 1.0f);
     EXPECT_EQ(screen->deltas[2], 1.0f);
     EXPECT_NEAR(screen->deltas[3], 0.2f, 1e-6);
+}
+
+// A quick tap on a touch button, pressed and let go before the game looked,
+// holds its key through the whole step that first asks, however often it asks,
+// and is let go from the next step on.
+TEST_F(TGameTest, ATapHoldsItsKeyForTheWholeStepThatSeesIt) {
+    std::vector<std::vector<int>> seen;
+    screen->onLogic = [&seen](TestScreen&) {
+        seen.push_back({KeyDown(Key::LEFT), KeyDown(Key::LEFT)});
+    };
+    TInputEvent tap{TInputEventKind::KeyDown, Key::LEFT};
+    tap.touch = true;
+    backend.Queue(tap);
+    tap.kind = TInputEventKind::KeyUp;
+    backend.Queue(tap);
+    FrameAfter(11); // two whole steps and the fraction
+    const std::vector<std::vector<int>> expected = {{1, 1}, {0, 0}, {0, 0}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(TGameTest, AStepWithZeroDeltaStillRuns) {

@@ -10,14 +10,16 @@
 #             message box) or big_pictures (three shared pictures of
 #             5000x5000 pixels, a start-up of long decodes)
 #   LAUNCH    how the game is started: plain, no_display, dead_display,
-#             offscreen, indirect_glx, no_gl_driver, no_file_writes,
-#             small_address_space
-#   WAIT FOR  none, window, splash (its picture on screen), message_box or
-#             gl (a GL driver loaded); with a trailing "?" the game may also
+#             offscreen, indirect_glx, no_gl_driver, gl_3_2 and gl_2_1 (Mesa
+#             held to that OpenGL), no_file_writes, small_address_space
+#   WAIT FOR  none, window, splash (its picture on screen), message_box,
+#             lone_message_box (a box with no game window beside it) or gl
+#             (a GL driver loaded); with a trailing "?" the game may also
 #             end on its own meanwhile, and is then judged as it ended
 #   THEN      none, kill_x (the X server killed), windowkill (the game's X
-#             connection dropped), windowclose (its window destroyed), or a
-#             signal name (TERM, INT, HUP) sent to the game
+#             connection dropped), windowclose (its window destroyed),
+#             close_box (Return in the message box), or a signal name (TERM,
+#             INT, HUP) sent to the game
 #   STATUS    the exit status expected, an extended regular expression
 #   STDERR    an extended regular expression its output must match, or empty
 #
@@ -91,6 +93,14 @@ launch_no_gl_driver() {
     mkdir -p "$WORK/no-drivers"
     exec env -u SDL_VIDEODRIVER LIBGL_DRIVERS_PATH="$WORK/no-drivers" "$@"
 }
+# Mesa's OpenGL held below what the game needs, as on a PC with only basic graphics.
+launch_gl_held_to() {
+    local gl=$1 glsl=$2
+    shift 2
+    exec env -u SDL_VIDEODRIVER MESA_GL_VERSION_OVERRIDE="$gl" MESA_GLSL_VERSION_OVERRIDE="$glsl" "$@"
+}
+launch_gl_3_2() { launch_gl_held_to 3.2 150 "$@"; }
+launch_gl_2_1() { launch_gl_held_to 2.1 120 "$@"; }
 launch_no_file_writes() {
     ulimit -f 0
     launch_plain "$@"
@@ -109,9 +119,10 @@ launch_tiny_address_space() {
 seen_window() { [[ -n $(game_windows) ]]; }
 # SDL's message box is a window of its own, named as the game's, that
 # xdotool's search does not see.
-seen_message_box() {
-    (($(xwininfo -root -tree 2>/dev/null | grep -c -E '^ *0x[0-9a-f]+ "Brindlewick') >= 2))
-}
+named_windows() { xwininfo -root -tree 2>/dev/null | grep -E '^ *0x[0-9a-f]+ "Brindlewick'; }
+seen_message_box() { (($(named_windows | grep -c .) >= 2)); }
+# A box shown after the game's own window was closed again (or never made).
+seen_lone_message_box() { (($(named_windows | grep -c .) == 1)) && [[ -z $(game_windows) ]]; }
 seen_gl() { grep -q -E '/dri/[a-z_]+_dri\.so' "/proc/$game_pid/maps" 2>/dev/null; }
 
 # The splash fades in from black: the screen is lit once start-up is over.
@@ -141,6 +152,13 @@ do_kill_x() { kill "$xvfb_pid"; }
 do_windowkill() { xdotool windowkill "$(game_windows | head -n 1)"; }
 do_windowclose() { xdotool windowclose "$(game_windows | head -n 1)"; }
 do_signal() { kill -s "$1" "$game_pid"; }
+do_close_box() {
+    local box
+    box=$(named_windows | awk '{ print $1; exit }')
+    timeout 10 xdotool windowactivate --sync "$box" >/dev/null 2>&1 ||
+        timeout 10 xdotool windowfocus --sync "$box" || true
+    xdotool key Return
+}
 
 # --- Judging the end ------------------------------------------------------------
 

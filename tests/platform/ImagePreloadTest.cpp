@@ -335,11 +335,18 @@ TEST(ImagePreload, StoppingLetsBusyWorkersGoWithoutMakingTheRest) {
     for (int i = 0; i < 12; ++i) {
         loads.push_back({"picture" + std::to_string(i) + ".png", 0});
     }
+    const int workers = static_cast<int>(std::min<size_t>(TAddressSpace::Shares().pictures, 12));
+    if (workers == 0) {
+        GTEST_SKIP() << "the address space leaves the pictures no workers";
+    }
     preloader.Start(loads);
-    const int workers = static_cast<int>(std::min<size_t>(TAddressSpace::ThreadsPerPool(), 12));
-    while (started < workers) {
+    // Every worker busy: waited for as long as a loaded machine might take to
+    // start them, no longer, so a worker that never starts fails the test.
+    const auto startDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (started < workers && std::chrono::steady_clock::now() < startDeadline) {
         std::this_thread::yield();
     }
+    ASSERT_EQ(started, workers) << "not every worker started";
     auto stopping = std::async(std::launch::async, [&] { preloader.Stop(); });
     // A stop that waits for the workers to finish on their own never ends:
     // the test lets them go after a long while, and fails.

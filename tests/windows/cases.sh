@@ -8,11 +8,17 @@
 #     the game with status 0;
 #   - a shared picture missing from Data/: its message in a message box and on
 #     standard error, and status 1 once the box is closed;
+#   - OpenGL held below 3.3 (Wine's OpenGL sits on the host's Mesa): what is
+#     missing and what to do in a message box and on standard error, and
+#     status 1 once the box is closed;
 #   - sound is heard: with OpenAL Soft's wave-file output chosen by an
 #     alsoft.ini beside the program, the file holds the splash's jingle in its
 #     first seconds and the title's music up to the end, and nothing is
 #     written after the game has ended;
 #   - without OpenAL32.dll the game still plays to the title and ends with 0;
+#   - OpenAL32.dll is looked for only beside the game and in System32: with
+#     none beside it, stand-ins in the folder it is started from and in a
+#     folder on PATH are never loaded, and the game plays silently to the title;
 #   - at 150% display scaling (Wine's LogPixels 144) the title fills the
 #     screen, and after Ctrl+F the window is 1.5 times the game's size and the
 #     picture fills it.
@@ -51,7 +57,8 @@ mkdir -p "$WORK"
 
 source "$HERE/../e2e/game_session.sh"
 source "$HERE/wine_session.sh"
-prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3
+prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3 \
+    x86_64-w64-mingw32-gcc-posix
 
 # --- Running the game -----------------------------------------------------------
 
@@ -246,9 +253,11 @@ log_off() {
 }
 
 message_box=""
+# LINE on standard error and a message box among the game's windows.
 box_and_line_shown() {
-    grep -a -q "Error loading image Data/Images/background.png" "$log" || {
-        why="no line \"Error loading image Data/Images/background.png\" on standard error"
+    local line=$1
+    grep -a -q "$line" "$log" || {
+        why="no line \"$line\" on standard error"
         return 1
     }
     local id w h x y
@@ -271,11 +280,35 @@ missing_picture() {
     rm "$copy/Data/Images/background.png"
     start_x 1024x768
     start_game missing-picture "$copy/brindlewick.exe"
-    expect wine-missing-picture "the message box of the missing picture" box_and_line_shown
+    expect wine-missing-picture "the message box of the missing picture" box_and_line_shown \
+        "Error loading image Data/Images/background.png"
+    close_message_box
+    expect_end 1 "closing the missing picture's message box"
+}
+
+close_message_box() {
     timeout 10 xdotool windowactivate --sync "$message_box" >/dev/null 2>&1 ||
         timeout 10 xdotool windowfocus --sync "$message_box" || true
     xdotool key Return
-    expect_end 1 "closing the missing picture's message box"
+}
+
+# As on a PC with only Windows' basic OpenGL: the host's Mesa held to 3.2, then 2.1.
+no_opengl_3_3() {
+    local held gl glsl
+    for held in "3.2 150" "2.1 120"; do
+        read -r gl glsl <<<"$held"
+        start_x 1024x768
+        log=$WORK/no-opengl-$gl.log
+        launch_game "$log" env MESA_GL_VERSION_OVERRIDE="$gl" MESA_GLSL_VERSION_OVERRIDE="$glsl" \
+            "$WINE" "$GAME_EXE"
+        expect "wine-no-opengl-$gl" "the message box of OpenGL held to $gl" box_and_line_shown \
+            "needs OpenGL 3.3 to draw"
+        grep -a -q "cannot open its display.*OpenGL 3.3" "$log" ||
+            fail "no line saying the display cannot open for want of OpenGL 3.3"
+        grep -a -q "install the latest graphics driver" "$log" || fail "no word on what to do"
+        close_message_box
+        expect_end 1 "closing the message box of OpenGL held to $gl"
+    done
 }
 
 sound_seconds() {
@@ -345,6 +378,34 @@ no_sound_library() {
     expect_end 0 "Esc on the title without OpenAL32.dll"
 }
 
+decoy_sound_libraries() {
+    local copy="$WORK/Jürgen Ωmega/decoys beside" decoys="$WORK/decoys" folder
+    cp -a "$GAME_DIR" "$copy"
+    rm "$copy/OpenAL32.dll"
+    mkdir -p "$decoys/current" "$decoys/on path"
+    x86_64-w64-mingw32-gcc-posix -shared -Wall -Wextra -o "$decoys/current/OpenAL32.dll" \
+        "$HERE/decoy_openal.c" || fail "cannot build the stand-in OpenAL32.dll"
+    cp "$decoys/current/OpenAL32.dll" "$decoys/on path/OpenAL32.dll"
+    start_x 1024x768
+    log=$WORK/decoys.log
+    launch_game "$log" env -C "$decoys/current" WINEPATH="$(winepath -w "$decoys/on path")" \
+        "$WINE" "$copy/brindlewick.exe"
+    focus_game
+    title_past_splash() {
+        title_in 0 0 1024 768 && return 0
+        xdotool key Return
+        return 1
+    }
+    expect decoys-title "the title with stand-ins for OpenAL32.dll about" title_past_splash
+    xdotool key Escape
+    expect_end 0 "Esc on the title with stand-ins for OpenAL32.dll about"
+    for folder in current "on path"; do
+        [[ ! -e $decoys/$folder/OpenAL32.dll.loaded ]] ||
+            fail "the game loaded the OpenAL32.dll of the folder $folder"
+    done
+    echo "[${SECONDS}s] neither stand-in OpenAL32.dll was loaded"
+}
+
 scaled_150_percent() {
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
         >>"$WORK/wineboot.log" 2>&1 || fail "cannot set Wine's display scaling"
@@ -374,8 +435,8 @@ scaled_150_percent() {
 }
 
 if ((${#CASES[@]} == 0)); then
-    CASES=(full_screen_16x9 alt_f4 log_off missing_picture sound_heard no_sound_library
-        scaled_150_percent)
+    CASES=(full_screen_16x9 alt_f4 log_off missing_picture no_opengl_3_3 sound_heard
+        no_sound_library decoy_sound_libraries scaled_150_percent)
 fi
 for case_name in "${CASES[@]}"; do
     "$case_name"

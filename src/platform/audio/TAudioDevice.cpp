@@ -17,6 +17,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it leans on.
+#include <delayimp.h>
 #endif
 
 namespace {
@@ -34,11 +36,34 @@ constexpr size_t MIN_RECLAIM_AT = 16;
 // What OpenAL Soft calls its stand-in for a missing device.
 constexpr const char* NO_OUTPUT_NAME = "No Output";
 
+#ifdef _WIN32
+constexpr const char* SOUND_LIBRARY = "OpenAL32.dll";
+HMODULE soundLibrary = nullptr;
+
+// OpenAL's functions are bound, at their first call, to the library loaded
+// below, never to one the default search would find.
+FARPROC WINAPI BindToSoundLibrary(unsigned notice, PDelayLoadInfo load) {
+    if (notice == dliNotePreLoadLibrary && soundLibrary && load &&
+        lstrcmpiA(load->szDll, SOUND_LIBRARY) == 0) {
+        return reinterpret_cast<FARPROC>(soundLibrary);
+    }
+    return nullptr;
+}
+#endif
+
 // On Windows OpenAL Soft is a library beside the game, bound at its first use:
-// without it the game plays on silently, as it does with no sound device.
+// without it the game plays on silently, as it does with no sound device. It is
+// looked for beside the game and then in System32 only: never in the current
+// folder or along PATH, where any program may have left a DLL of that name.
 bool SoundLibraryPresent() {
 #ifdef _WIN32
-    static const bool present = LoadLibraryW(L"OpenAL32.dll") != nullptr;
+    static const bool present = [] {
+        soundLibrary =
+            LoadLibraryExW(L"OpenAL32.dll", nullptr,
+                           LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        __pfnDliNotifyHook2 = BindToSoundLibrary;
+        return soundLibrary != nullptr;
+    }();
     return present;
 #else
     return true;

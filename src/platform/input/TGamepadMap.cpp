@@ -149,7 +149,7 @@ bool TGamepadMap::Holds(int key) const {
     return key >= 0 && key < KEY_COUNT && holders_[key] > 0;
 }
 
-void TGamepadMap::Flush() {
+void TGamepadMap::Forget() {
     for (auto& pad : pads_) {
         for (auto& hold : pad.sources) {
             if (hold == THold::Down) {

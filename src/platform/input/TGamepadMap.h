@@ -54,9 +54,10 @@ public:
 
     // Whether any pad holds key.
     bool Holds(int key) const;
-    // Forgets what the pads hold: a key stays up until its button is let go
-    // and pressed again, as a flushed keyboard key does.
-    void Flush();
+    // Forgets what the pads hold, for a time they were not heard (another
+    // window had the keyboard): a button let go meanwhile must not stay held,
+    // so every key stays up until its button is let go and pressed again.
+    void Forget();
     int PadCount() const { return static_cast<int>(pads_.size()); }
 
 private:
@@ -69,7 +70,7 @@ private:
         STICK_DOWN,
         SOURCE_COUNT
     };
-    // Forgotten: held through a flush, counted for no key.
+    // Forgotten: held while the pads were forgotten, counted for no key.
     enum class THold : uint8_t { Up, Down, Forgotten };
     struct TPad {
         int id = 0;

@@ -67,14 +67,26 @@ void TInputState::Apply(const TInputEvent& event) {
         HitByPad(pads_.Axis(event.pad, event.code, event.value));
         break;
     case TInputEventKind::FocusLost:
-        pads_.Flush();
+        pads_.Forget();
         break;
+    }
+}
+
+void TInputState::BeginStep() {
+    stepHold_.fill(TStepHold::Live);
+}
+
+void TInputState::PressedAnew(int key) {
+    heldThroughFlush_[key] = false;
+    if (stepHold_[key] == TStepHold::Up) {
+        stepHold_[key] = TStepHold::Live;
     }
 }
 
 void TInputState::HitByPad(int key) {
     if (ValidKey(key) && key != 0) {
         ++keyHits_[key];
+        PressedAnew(key);
     }
 }
 
@@ -87,14 +99,32 @@ void TInputState::Touch(int key, bool down) {
         ++keyHits_[key];
         CountChords(key);
         touchUnseen_[key] = true;
-        touchFlushed_[key] = false;
+        PressedAnew(key);
     }
 }
 
-bool TInputState::TakeTouch(int key) {
-    const bool held = touchUnseen_[key] || (touchHeld_[key] && !touchFlushed_[key]);
-    touchUnseen_[key] = false;
-    touchFlushed_[key] = false;
+bool TInputState::TouchOrPadHolds(int key) {
+    switch (stepHold_[key]) {
+    case TStepHold::Down:
+        return true;
+    case TStepHold::Up:
+        return false;
+    case TStepHold::Live:
+        break;
+    }
+    const bool held = touchHeld_[key] || pads_.Holds(key);
+    const bool flushed = heldThroughFlush_[key];
+    heldThroughFlush_[key] = false;
+    if (touchUnseen_[key]) {
+        // Pressed since the game last looked, perhaps let go again already.
+        touchUnseen_[key] = false;
+        stepHold_[key] = TStepHold::Down;
+        return true;
+    }
+    if (held && flushed) {
+        stepHold_[key] = TStepHold::Up;
+        return false;
+    }
     return held;
 }
 
@@ -144,8 +174,9 @@ int TInputState::KeyDown(int key) {
     if (!ValidKey(key)) {
         return 0;
     }
-    const bool touched = TakeTouch(key);
-    return keyDown_[key] || pads_.Holds(key) || touched ? 1 : 0;
+    // Asked even while the keyboard holds the key, so a tap is taken all the same.
+    const bool touchedOrPadded = TouchOrPadHolds(key);
+    return keyDown_[key] || touchedOrPadded ? 1 : 0;
 }
 
 int TInputState::MouseHit(int button) {
@@ -181,9 +212,11 @@ void TInputState::FlushKeys() {
     ctrlHits_.fill(0);
     altHits_.fill(0);
     keyDown_.fill(false);
-    pads_.Flush();
     touchUnseen_.fill(false);
-    touchFlushed_ = touchHeld_;
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        heldThroughFlush_[key] = touchHeld_[key] || pads_.Holds(key);
+    }
+    stepHold_.fill(TStepHold::Live);
     typed_.clear();
 }
 

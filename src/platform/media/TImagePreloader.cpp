@@ -70,9 +70,9 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
             }
         }
     };
-    // A worker a core, as many as a limited address space has room for.
-    const size_t count =
-        std::min<size_t>(TAddressSpace::ThreadsPerPool(), std::max<size_t>(1, loads.size()));
+    // A worker a core, or what a limited address space leaves the pictures
+    // (none: the game thread makes them in slices).
+    const size_t count = std::min<size_t>(TAddressSpace::Shares().pictures, loads.size());
     for (size_t i = 0; i < count; ++i) {
         try {
             workers_.emplace_back(work);
@@ -83,7 +83,7 @@ void TImagePreloader::Start(const std::vector<TImageLoad>& loads) {
         }
     }
     if (workers_.empty()) {
-        // None did: the game thread makes the batch in its spare time.
+        // None did, or none may: the game thread makes the batch in its spare time.
         pending_.clear();
         StartSlices(loads);
     }

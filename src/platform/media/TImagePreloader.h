@@ -14,17 +14,19 @@
 #include "platform/Images.h"
 #include "platform/media/TImageMaker.h"
 
-// Loads pictures on worker threads (one a core, fewer where the address
-// space is limited: TAddressSpace) ahead of the loads that will ask for them,
-// so start-up decodes, cuts and masks pictures on every core while the game
-// thread opens the display. A load takes its result (waiting
-// for it if need be) when it asks for the same file the same way; pictures
-// nobody asked for are made anyway and dropped with the preloader, and a
-// preloader stopped early (the game ending) lets its workers go at their next
-// step rather than waiting for the whole batch. Where there are no threads to
-// spare (a page in a browser) or none can be started, the game thread makes
-// the batch itself, in order, a slice of each frame's spare time at a time
-// (Work).
+// Loads pictures on worker threads (one a core, fewer or none where the
+// address space is limited: TAddressSpace) ahead of the loads that will ask
+// for them, so start-up decodes, cuts and masks pictures on every core while
+// the game thread opens the display. A load takes its result (waiting for it
+// if need be) when it asks for the same file the same way; pictures nobody
+// asked for are made anyway and dropped with the preloader, and a preloader
+// stopped early (the game ending) lets its workers go at their next step
+// rather than waiting for the whole batch. Where there are no threads to spare
+// (a page in a browser, a tight address space) or none can be started, the
+// game thread makes the batch itself, a slice at a time (Work): in each
+// frame's spare time, and on a page also before the game starts, in the page's
+// idle time as the files arrive. It goes in order, but passes over a picture
+// whose file is still on its way (SetStillComing) until it has arrived.
 //
 // Memory running out while a worker makes a picture is not a picture that
 // failed to load: the load that takes it meets std::bad_alloc, as if it had

@@ -19,19 +19,4 @@ std::wstring WidePath(const std::string& path) {
     return wide;
 }
 
-std::string Utf8Path(const std::wstring& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const int length = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    if (length <= 0) {
-        return {};
-    }
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return utf8;
-}
-
 #endif

@@ -7,7 +7,5 @@
 // The game keeps its paths in UTF-8; Windows opens files by UTF-16 names. The
 // UTF-16 form of path, or empty when path is not valid UTF-8.
 std::wstring WidePath(const std::string& path);
-// The UTF-8 form of a UTF-16 name.
-std::string Utf8Path(const std::wstring& path);
 
 #endif

@@ -24,6 +24,33 @@ void TGlContext::RequestAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+std::string TGlContext::Offered(SDL_Window* window) {
+    if (!window) {
+        return {};
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GLContext plain = SDL_GL_CreateContext(window);
+    RequestAttributes();
+    if (!plain) {
+        return {};
+    }
+    std::string offered;
+    if (SDL_GL_MakeCurrent(window, plain) == 0) {
+        const auto text = [](GLenum name) {
+            const auto* value = reinterpret_cast<const char*>(glGetString(name));
+            return std::string(value ? value : "");
+        };
+        offered = text(GL_VERSION);
+        const std::string renderer = text(GL_RENDERER);
+        if (!renderer.empty()) {
+            offered += (offered.empty() ? "" : ", ") + renderer;
+        }
+    }
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(plain);
+    return offered;
+}
+
 std::string TGlContext::AddressSpaceShortfall() {
     const auto limit = TAddressSpace::Limit();
     if (limit && *limit < TAddressSpace::FOR_GL) {

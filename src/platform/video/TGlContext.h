@@ -25,6 +25,12 @@ public:
     // Asks for the attributes of the contexts made from now on (before the window).
     static void RequestAttributes();
 
+    // What OpenGL the system offers a window when it has no 3.3 core context to
+    // give: its version and renderer ("2.1 Mesa 22.3.6, llvmpipe"), asked of a
+    // context of the system's own choosing, made and let go again; empty when
+    // not even that can be had.
+    static std::string Offered(SDL_Window* window);
+
     // Why a context cannot be had in this process's address space (a limit,
     // ulimit -v, under what GL drivers need: TAddressSpace::FOR_GL), asked
     // before any driver is loaded; empty when there is room, or no limit.

@@ -11,6 +11,7 @@
 
 #include "base/Strings.h"
 #include "platform/TAddressSpace.h"
+#include "platform/TPlatform.h"
 #include "platform/input/TKeyMap.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
@@ -74,6 +75,29 @@ bool HasScreen() {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+#ifndef __EMSCRIPTEN__
+// What a player is told when the graphics give no OpenGL 3.3 that draws: what is
+// missing, what there is instead, and what to do about it. In short lines: some
+// message boxes (X11's) do not wrap them.
+constexpr const char* WHAT_TO_DO = "To play, install the latest graphics driver from the maker of\n"
+                                   "the computer or of its graphics card (AMD, Intel or NVIDIA).\n"
+                                   "In a virtual machine, turn on its 3D acceleration; over a\n"
+                                   "remote desktop, play on the computer itself.";
+
+std::string NoOpenGlAdvice(const std::string& who, const std::string& offered) {
+    std::string text =
+        who + " needs OpenGL 3.3 to draw,\nwhich this computer's graphics do not offer.";
+    if (!offered.empty()) {
+        text += "\nThey offer only OpenGL " + offered + ".";
+    }
+    return text + "\n\n" + WHAT_TO_DO;
+}
+
+std::string BrokenOpenGlAdvice(const std::string& who, const std::string& error) {
+    return who + " cannot draw with this computer's OpenGL 3.3:\n" + error + "\n\n" + WHAT_TO_DO;
+}
+#endif
+
 } // namespace
 
 TSdlBackend::TSdlBackend() {
@@ -103,12 +127,13 @@ void TSdlBackend::SkipComposeTable() {
 
 // Mesa's software renderer starts a thread a core and hangs for ever when one
 // of them cannot start: under a limit on address space it is given no more
-// than the limit has room for, unless the player chose a number
-// (LP_NUM_THREADS). Other drivers do not read the setting.
+// than the limit leaves it beside start-up's other threads (none: it draws on
+// the game thread), unless the player chose a number (LP_NUM_THREADS). Other
+// drivers do not read the setting.
 void TSdlBackend::FitSoftwareRendererThreads() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
     if (TAddressSpace::Limit()) {
-        setenv("LP_NUM_THREADS", std::to_string(TAddressSpace::ThreadsPerPool()).c_str(), 0);
+        setenv("LP_NUM_THREADS", std::to_string(TAddressSpace::Shares().renderer).c_str(), 0);
     }
 #endif
 }
@@ -186,9 +211,24 @@ bool TSdlBackend::Fail(const std::string& what) {
     return false;
 }
 
+bool TSdlBackend::NoOpenGl() {
+    lastError_ = std::string("cannot get OpenGL 3.3: ") + SDL_GetError();
+    context_.reset();
+#ifndef __EMSCRIPTEN__
+    const std::string offered = TGlContext::Offered(window_.get());
+    if (!offered.empty()) {
+        lastError_ += " (the system offers OpenGL " + offered + ")";
+    }
+    advice_ = NoOpenGlAdvice(TPlatform::Instance().Name(), offered);
+#endif
+    CloseDisplay();
+    return false;
+}
+
 bool TSdlBackend::OpenDisplay(int width, int height, int depth, int) {
     CloseDisplay();
     lastError_.clear();
+    advice_.clear();
     if (!InitVideo()) {
         return false;
     }
@@ -228,11 +268,14 @@ bool TSdlBackend::OpenWindow(int width, int height, int depth) {
     SDL_SetWindowMinimumSize(window_.get(), MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     context_ = std::make_unique<TGlContext>(window_.get());
     if (!context_->Valid()) {
-        return Fail("cannot get OpenGL 3.3");
+        return NoOpenGl();
     }
     renderer_ = std::make_unique<TGlRenderer>(width, height);
     if (!renderer_->Valid()) {
         lastError_ = "OpenGL cannot draw: " + renderer_->Error();
+#ifndef __EMSCRIPTEN__
+        advice_ = BrokenOpenGlAdvice(TPlatform::Instance().Name(), renderer_->Error());
+#endif
         CloseDisplay();
         return false;
     }
@@ -518,8 +561,9 @@ void TSdlBackend::ShowMessage(const std::string& text, bool serious) {
     TWebPage::ShowMessage(text);
     return;
 #endif
-    // The text is already on standard error; a box only where someone can see it.
-    if (!window_ || !HasScreen()) {
+    // The text is already on standard error; a box only where someone can see it
+    // (over the game's window, or alone when the window could not be made).
+    if (!videoReady_ || !HasScreen()) {
         return;
     }
     const Uint32 kind = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;

@@ -45,6 +45,7 @@ public:
     void Sleep(int ms) override;
     void ShowMessage(const std::string& text, bool serious) override;
     std::string LastError() const override { return lastError_; }
+    std::string LastErrorAdvice() const override { return advice_; }
 
     // The renderer of the open display; null while closed.
     TGlRenderer* Renderer() { return renderer_.get(); }
@@ -87,6 +88,9 @@ private:
     // Whether a frame shown with sync can leave the picture on show as it is.
     bool CanRest(int sync, int drawableWidth, int drawableHeight) const;
     bool Fail(const std::string& what);
+    // The window's graphics give no OpenGL 3.3 context: why, and what the player
+    // is told; the display is closed again.
+    bool NoOpenGl();
     TInputEvent MouseMoveTo(int windowX, int windowY) const;
 
     bool videoReady_ = false;
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<TGlRenderer> renderer_;
     std::string title_;
     std::string lastError_;
+    std::string advice_;
     int width_ = 1024;
     int height_ = 768;
     int swapInterval_ = -1;

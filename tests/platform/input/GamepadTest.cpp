@@ -184,17 +184,24 @@ TEST_F(GamepadTest, PadsPluggedInDuringPlayWorkAndUnpluggingLetsGoOfWhatTheyHeld
     EXPECT_EQ(KeyDown(Key::RIGHT), 0);
 }
 
-TEST_F(GamepadTest, FlushedOrUnfocusedPadKeysStayUpUntilPressedAgain) {
+// A flush leaves what the pads hold up for the step it happens in, and held
+// again from the next (a pad does not auto-repeat as a held key does). While
+// another window has the keyboard a pad is not heard, so a button let go then
+// would stay held: losing the focus forgets what they hold until let go and
+// pressed again. Neither is a new press.
+TEST_F(GamepadTest, PadKeysAreUpForTheStepOfAFlushAndUntilPressedAgainAfterLosingTheFocus) {
     struct Case {
         const char* what;
         std::function<void()> forget;
+        bool heldAgainNextStep;
     };
     const Case cases[] = {
-        {"FlushKeys", [] { FlushKeys(); }},
-        {"the window losing the keyboard", [this] { backend.QueueFocusLost(); }},
+        {"FlushKeys", [] { FlushKeys(); }, true},
+        {"the window losing the keyboard", [this] { backend.QueueFocusLost(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        BeginInputStep();
         backend.QueuePadButtonDown(0, TPadButton::A);
         backend.QueuePadAxis(0, TPadAxis::LeftX, -30000);
         EXPECT_EQ(KeysDown(), 2);
@@ -206,6 +213,8 @@ TEST_F(GamepadTest, FlushedOrUnfocusedPadKeysStayUpUntilPressedAgain) {
         backend.QueuePadAxis(0, TPadAxis::LeftX, -31000);
         backend.QueuePadButtonDown(0, TPadButton::A);
         EXPECT_EQ(KeysDown(), 0);
+        BeginInputStep();
+        EXPECT_EQ(KeysDown(), c.heldAgainNextStep ? 2 : 0);
         EXPECT_EQ(KeyHit(Key::LEFT) + KeyHit(KEY_Z), 0);
         // Let go and pressed again.
         backend.QueuePadAxis(0, TPadAxis::LeftX, 0);

@@ -9,6 +9,7 @@
 
 #include "core/Entry.h"
 #include "platform/Input.h"
+#include "platform/input/TGamepadMap.h"
 #include "platform/input/TInputState.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/video/TSdlBackend.h"
@@ -25,10 +26,11 @@ TInputEvent Touched(TInputEventKind kind, int key) {
     return event;
 }
 
-// Plays a script on Left: "t+"/"t-" a touch button pressed and let go, "k+"/"k-"/"kr"
-// the keyboard's key pressed, let go and auto-repeated, "F" a flush of the keys,
-// "?1"/"?0" the game asking KeyDown and expecting that answer, "h2" asking KeyHit.
-// Gives the first answer that differs, or an empty string.
+// Plays a script on Left: "t+"/"t-" a touch button pressed and let go, "p+"/"p-" a
+// pad's d-pad, "k+"/"k-"/"kr" the keyboard's key pressed, let go and auto-repeated,
+// "F" a flush of the keys, "S" a new logic step, "?1"/"?0" the game asking KeyDown
+// and expecting that answer, "h2" asking KeyHit. Gives the first answer that
+// differs, or an empty string.
 std::string Play(const std::string& script) {
     TInputState input;
     std::istringstream words(script);
@@ -39,6 +41,13 @@ std::string Play(const std::string& script) {
         if (word == "t+" || word == "t-") {
             input.Apply(Touched(word[1] == '+' ? TInputEventKind::KeyDown : TInputEventKind::KeyUp,
                                 Key::LEFT));
+        } else if (word == "p+" || word == "p-") {
+            TInputEvent pad{word[1] == '+' ? TInputEventKind::PadButtonDown
+                                           : TInputEventKind::PadButtonUp,
+                            static_cast<int>(TPadButton::DpadLeft)};
+            input.Apply(pad);
+        } else if (word == "S") {
+            input.BeginStep();
         } else if (word == "k+" || word == "kr") {
             input.Apply({TInputEventKind::KeyDown, Key::LEFT, 0, 0, word == "kr"});
         } else if (word == "k-") {
@@ -57,27 +66,37 @@ std::string Play(const std::string& script) {
 }
 } // namespace
 
-TEST(TouchInputTest, ATouchedKeyLastsUntilSeenAndOutlastsAFlushAsAHeldKeyDoes) {
+TEST(TouchInputTest, ATouchedKeyLastsTheStepThatSeesItAndOutlastsAFlushAsAHeldKeyDoes) {
     struct Case {
         const char* what;
         const char* script;
     };
     const Case cases[] = {
-        {"a click or quick tap, let go before the game looked, is seen held once",
-         "t+ t- ?1 ?0 h1"},
+        {"a click or quick tap, let go before the game looked, is held for the step that "
+         "first asks, however often it asks",
+         "t+ t- ?1 ?1 S ?0 h1"},
+        {"a tap let go while its step asks is still held in that step", "t+ S ?1 t- ?1 S ?0"},
         {"a key pressed and let go before the game looked is not (the keyboard as it was)",
          "k+ k- ?0 h1"},
-        {"a held button is held until let go", "t+ ?1 ?1 t- ?0"},
+        {"a held button is held until let go", "t+ ?1 S ?1 S ?1 t- ?0"},
         {"a held key through a flush is up until its repeat, with no new hit",
          "k+ h1 F ?0 ?0 kr ?1 h0 k- ?0"},
-        {"a held button through a flush is up once, then held, with no new hit",
-         "t+ h1 F ?0 ?1 ?1 h0 t- ?0"},
+        {"a held button through a flush is up for a step, then held, with no new hit",
+         "t+ h1 S ?1 F ?0 ?0 S ?1 ?1 h0 t- ?0"},
         {"a tap flushed before the game looked is gone, as its hit is", "t+ t- F ?0 h0"},
-        {"a button let go after a flush stays up", "t+ F t- ?0 ?0"},
+        {"a button let go after a flush stays up", "t+ F t- ?0 S ?0"},
         {"a button pressed anew after a flush is held at once", "t+ F t- t+ ?1 h1"},
-        {"letting go of the key leaves the button holding", "k+ t+ k- ?1 ?1 t- ?0"},
-        {"letting go of the button leaves the key holding", "t+ k+ t- ?1 ?1 k- ?0"},
+        {"a button pressed anew in the step a flush left it up is held at once",
+         "t+ S ?1 F ?0 t- t+ ?1"},
+        {"letting go of the key leaves the button holding", "k+ t+ k- ?1 S ?1 t- ?0"},
+        {"letting go of the button leaves the key holding", "t+ k+ t- ?1 S ?1 k- ?0"},
         {"a second press of a held button is no new hit", "t+ t+ h1"},
+        {"a pad's button held through a flush is up for a step, then held, with no new hit",
+         "p+ h1 ?1 F ?0 ?0 S ?1 ?1 h0 p- ?0"},
+        {"a pad's button let go after a flush stays up", "p+ F p- ?0 S ?0"},
+        {"a pad's button pressed anew after a flush is held at once", "p+ F S ?0 p- p+ ?1 h1"},
+        {"a pad and a button held through one flush: up for a step together",
+         "p+ t+ S ?1 F ?0 S ?1 p- ?1 t- ?0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Play(c.script), "") << c.what << ": " << c.script;
@@ -100,9 +119,10 @@ TEST(TouchInputTest, ButtonsPressThroughSdlsQueueAsTouches) {
         backend.Translate(event, input);
     }
     EXPECT_EQ(events, 2);
-    // Pressed and let go before the game looked, as a click does: held for one look.
+    // Pressed and let go before the game looked, as a click does: held for one step.
     EXPECT_EQ(input.KeyHit(KEY_Z), 1);
     EXPECT_EQ(input.KeyDown(KEY_Z), 1);
+    input.BeginStep();
     EXPECT_EQ(input.KeyDown(KEY_Z), 0);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
+#include <future>
 #include <thread>
 
 #include "common/Common.h"
@@ -304,12 +307,6 @@ TEST_F(RealDisplayTest, EachCellOfALargeImageShowsItsOwnPixels) {
     EXPECT_EQ(Pixel(260, 260), WHITE);
 }
 
-// A loaded large picture keeps only its file's bytes once its cells are on
-// the display; anything that asks for the pixels, and a display opened
-// again, gets exactly the file's pixels back, and pixels handed out to be
-// changed are kept from then on.
-// A picture on a texture of its own lets go of a cell's pixels once that cell
-// is drawn; small pictures let go of all theirs once packed onto a shared page.
 // A large picture much of which is fully transparent keeps only the band that
 // shows on its texture while it is drawn texel for pixel; drawn any other way
 // (here solid, which copies transparent texels too) it is drawn whole, with
@@ -356,6 +353,12 @@ TEST_F(RealDisplayTest, ALargePictureKeptAsItsShownPartIsDrawnWholeWhenAsked) {
     EXPECT_EQ(Pixel(10, 20) & 0xffffffu, 0u);
 }
 
+// A loaded picture keeps only its file's bytes once its cells are on the
+// display: a picture on a texture of its own lets go of a cell's pixels once
+// that cell is drawn, small pictures of all theirs once packed onto a shared
+// page. Anything that asks for the pixels, and a display opened again, gets
+// exactly the file's pixels back, and pixels handed out to be changed are kept
+// from then on.
 TEST_F(RealDisplayTest, ALoadedPictureLetsGoOfItsPixelsAndMakesThemAgainExactly) {
     struct Case {
         int side;
@@ -443,6 +446,27 @@ TEST(RealDisplayDeathTest, ADisplayThatCannotOpenEndsTheProgramWithAReason) {
             GraphicsOrExit(1024, 768, 0, 60, 0);
         },
         ::testing::ExitedWithCode(1), "cannot open its display \\(1024x768 window\\): .+");
+}
+
+// Start-up's work runs on other threads while the display opens (the pictures,
+// the font, the sound device, each held until the program ends). A display that
+// cannot open ends the program there and then: nothing waits for that work, here
+// a task that never ends. The alarm fails the test, rather than hang it, should
+// the end wait.
+TEST(RealDisplayDeathTest, ADisplayThatCannotOpenEndsWithoutWaitingForStartUpsWork) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr unsigned GENEROUS_SECONDS = 30;
+    EXPECT_EXIT(
+        {
+            static std::promise<void> never;
+            static const auto working =
+                std::async(std::launch::async, [] { never.get_future().wait(); });
+            alarm(GENEROUS_SECONDS);
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            TPlatform::Instance().SetBackend(std::make_unique<TSdlBackend>());
+            GraphicsOrExit(1024, 768, 0, 60, 0);
+        },
+        ::testing::ExitedWithCode(1), "cannot open its display");
 }
 
 TEST_F(RealDisplayTest, FullScreenKeepsTheLogicalScreenAndItsPixels) {
