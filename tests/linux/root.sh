@@ -11,7 +11,9 @@
 #     alsoft.conf, the file holds the splash's jingle in its first seconds and the
 #     title's music up to the end;
 #   - missing_picture: a shared picture missing from Data/: its message in a
-#     message box and on standard error, and status 1 once the box is closed.
+#     message box and on standard error, and status 1 once the box is closed;
+#   - to_game_over: a level left to the aliens until the last life is lost, the
+#     game-over screen, back to the title and out with status 0.
 #
 # Usage: root.sh TARBALL WORK_DIR SUITE [CASE...]
 #   SUITE  the Debian release of the root (bullseye, trixie...)
@@ -216,8 +218,41 @@ missing_picture() {
     expect_end 1 "closing the missing picture's message box"
 }
 
+# The game-over screen's heading, "Game Over" in (255,50,50) near the top.
+game_over_shown() {
+    local count box
+    read -r count box <<<"$(match_colours "${SCREEN_W}x100+0+40" 6% "255,50,50")"
+    if ((${count:-0} < 1000)); then
+        why="expected the heading's colour (255,50,50) on rows 40..139, seen ${count:-0} pixels of it"
+        return 1
+    fi
+}
+
+# A level left to the aliens and the clock until the last life is gone: the
+# game-over screen (its picture found under the lower-case name it is asked for),
+# Space back to the title, Esc out with status 0.
+to_game_over() {
+    local wrapper
+    wrapper=$(root_wrapper "$ROOT" "$GAME" "$WORK/home/game-over" game-over)
+    start_x 1024x768
+    start_game game-over "$wrapper"
+    focus_game
+    expect over-title "the title" skip_to_title
+    xdotool key space
+    expect over-instructions "the instructions" instructions_shown
+    xdotool key space
+    expect over-level "the level" level_with_full_health
+    # Three lives: at most a minute of the level's time and twice ten seconds more,
+    # each loss followed by its death sequence.
+    STAGE_TIMEOUT=240 expect game-over "the game-over screen" game_over_shown
+    xdotool key space
+    expect over-title-again "the title after the game-over screen" title_shown
+    xdotool key Escape
+    expect_end 0 "Esc on the title after the game ended"
+}
+
 if ((${#CASES[@]} == 0)); then
-    CASES=(playthrough sound_heard missing_picture)
+    CASES=(playthrough sound_heard missing_picture to_game_over)
 fi
 for case_name in "${CASES[@]}"; do
     "$case_name"
