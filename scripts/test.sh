@@ -11,27 +11,27 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 # The web build, packing the data the debug build generated, for the browser test.
 BRINDLEWICK_WEB_DATA="$PWD/build/debug/Data" scripts/web.sh
-# The Windows zip from the same data, for its tests under Wine (label windows).
-# Only a missing OpenAL Soft tarball leaves them out, and says so loudly.
+# Runs a build its tests need (COMMAND...); its status 3, a release tarball missing,
+# leaves out the tests of LABEL and says so loudly; any other failure stops here.
 skipped=()
-windows=0
-BRINDLEWICK_WINDOWS_DATA="$PWD/build/debug" scripts/windows.sh || windows=$?
-if [ "$windows" -eq 3 ]; then
-    echo "SKIPPED: the Windows build and its tests (label windows), for want of the tarball above" >&2
-    skipped+=(windows)
-elif [ "$windows" -ne 0 ]; then
-    exit "$windows"
-fi
+build_or_skip() {
+    local label=$1 what=$2 status=0
+    shift 2
+    "$@" || status=$?
+    if [ "$status" -eq 3 ]; then
+        echo "SKIPPED: $what and its tests (label $label), for want of the tarball above" >&2
+        skipped+=("$label")
+    elif [ "$status" -ne 0 ]; then
+        exit "$status"
+    fi
+}
+# The Windows zip from the same data, for its tests under Wine (label windows).
+build_or_skip windows "the Windows build" env BRINDLEWICK_WINDOWS_DATA="$PWD/build/debug" \
+    scripts/windows.sh
 # The portable Linux tarball from the same data, for its tests in Debian roots and on
-# Wayland (label linux); only a missing SDL or OpenAL Soft tarball leaves them out.
-linux=0
-BRINDLEWICK_LINUX_DATA="$PWD/build/debug" scripts/linux.sh || linux=$?
-if [ "$linux" -eq 3 ]; then
-    echo "SKIPPED: the portable Linux build and its tests (label linux), for want of the tarball above" >&2
-    skipped+=(linux)
-elif [ "$linux" -ne 0 ]; then
-    exit "$linux"
-fi
+# Wayland (label linux).
+build_or_skip linux "the portable Linux build" env BRINDLEWICK_LINUX_DATA="$PWD/build/debug" \
+    scripts/linux.sh
 skip=()
 if [ ${#skipped[@]} -gt 0 ]; then
     skip=(-LE "$(IFS='|'; echo "${skipped[*]}")")

@@ -67,58 +67,7 @@ take_shot() {
     import -window root "$shot"
 }
 source "$HERE/../e2e/screen_checks.sh"
-
-game_ended() {
-    ! kill -0 "$game_pid" 2>/dev/null
-}
-
-# Starts the game (a wrapper of root_wrapper's) with its output in WORK/NAME.log.
-start_game() {
-    local name=$1 wrapper=$2
-    log=$WORK/$name.log
-    launch_game "$log" "$wrapper"
-    started_at=$SECONDS
-}
-
-# Waits for the game to end; fails unless its status is EXPECTED.
-expect_end() {
-    local expected=$1 what=$2 status=0
-    poll "the game to end after $what" game_ended
-    wait "$game_pid" || status=$?
-    game_pid=""
-    ((status == expected)) || fail "the game ended with status $status after $what, expected $expected"
-    echo "[${SECONDS}s] the game ended with status $status after $what"
-}
-
-# Takes screenshots named NAME until CHECK (with ARGS) passes.
-expect() {
-    local name=$1 what=$2 check=$3
-    shift 3
-    local end=$((SECONDS + STAGE_TIMEOUT))
-    while true; do
-        why="nothing seen yet"
-        take_shot "$name"
-        if "$check" "$@"; then
-            echo "[${SECONDS}s] seen: $what"
-            return 0
-        fi
-        game_ended && fail "the game ended while waiting for $what (last seen: $why)"
-        ((SECONDS < end)) || fail "$what not seen after ${STAGE_TIMEOUT}s: $why (screenshot $shot)"
-        sleep 0.2
-    done
-}
-
-focus_game() {
-    local window
-    find_window() {
-        window=$(game_windows | head -n 1)
-        [[ -n $window ]] || { game_ended && fail "the game ended before opening its window"; }
-    }
-    poll "the game's window" find_window
-    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 ||
-        timeout 10 xdotool windowfocus --sync "$window" ||
-        fail "could not give the game's window the keyboard focus"
-}
+source "$HERE/../e2e/game_cases.sh"
 
 # The title, skipping the splash with Enter as a player would.
 skip_to_title() {
@@ -135,10 +84,6 @@ playthrough() {
     bash "$HERE/../e2e/playthrough.sh" "$wrapper" "$WORK/playthrough"
 }
 
-sound_seconds() {
-    python3 "$HERE/../e2e/wav_levels.py" "$1" 2>/dev/null || echo 0
-}
-
 title_and_sound_playing() {
     local wav=$1 seconds
     title_shown || return 1
@@ -148,15 +93,6 @@ title_and_sound_playing() {
         why="only ${seconds}s of sound written so far"
         return 1
     fi
-}
-
-# Levels of seconds START..END: fails unless its RMS is above silence.
-heard() {
-    local wav=$1 start=$2 end=$3 what=$4 peak rms
-    read -r peak rms <<<"$(python3 "$HERE/../e2e/wav_levels.py" "$wav" "$start" "$end")"
-    echo "[${SECONDS}s] $what, seconds $start..$end: peak $peak dBFS, RMS $rms dBFS"
-    awk -v r="$rms" 'BEGIN { exit !(r > -50) }' ||
-        fail "$what not heard in seconds $start..$end of the sound (RMS $rms dBFS)"
 }
 
 sound_heard() {

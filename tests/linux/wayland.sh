@@ -64,37 +64,9 @@ if [[ ${1:-} == --inside ]]; then
     }
     source "$HERE/../e2e/screen_checks.sh"
 
-    game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-    expect() {
-        local name=$1 what=$2 check=$3
-        shift 3
-        local end=$((SECONDS + STAGE_TIMEOUT))
-        while true; do
-            why="nothing seen yet"
-            take_shot "$name"
-            if "$check" "$@"; then
-                echo "[${SECONDS}s] seen: $what"
-                return 0
-            fi
-            game_ended && fail "the game ended while waiting for $what (last seen: $why)"
-            ((SECONDS < end)) || fail "$what not seen after ${STAGE_TIMEOUT}s: $why (screenshot $shot)"
-            sleep 0.2
-        done
-    }
-    expect_end() {
-        local expected=$1 what=$2 status=0
-        poll "the game to end after $what" game_ended
-        wait "$game_pid" || status=$?
-        game_pid=""
-        ((status == expected)) || fail "the game ended with status $status after $what, expected $expected"
-        echo "[${SECONDS}s] the game ended with status $status after $what"
-    }
+    source "$HERE/../e2e/game_cases.sh"
     # As the play-through presses keys: a moment for the keyboard to reach the window.
     press() { wtype -s 200 "$@" -s 100; }
-    start_game() {
-        log=$WORK/$1.log
-        launch_game "$log" "$GAME"
-    }
     skip_to_title() {
         title_shown && return 0
         press -P Return -s 100 -p Return
@@ -152,7 +124,7 @@ print(window["fullscreen_mode"] if window else "none")'
     }
 
     keyboards_and_full_screen() {
-        start_game keyboards
+        start_game keyboards "$GAME"
         # The splash goes on to the title by itself: no keyboard has come yet.
         expect keyboards-full-screen "the title full screen" in_mode 1
         # Each holds Shift down the moment it comes, before the window has had any
@@ -172,7 +144,7 @@ print(window["fullscreen_mode"] if window else "none")'
     }
 
     compositor_lost() {
-        start_game lost
+        start_game lost "$GAME"
         expect lost-title "the title" skip_to_title
         press -P space -s 100 -p space
         expect lost-instructions "the instructions" instructions_shown

@@ -62,70 +62,15 @@ prepare_run "$ZIP" Xvfb openbox xdotool xwininfo import convert unzip python3 \
 
 # --- Running the game -----------------------------------------------------------
 
-# Starts the program EXE under Wine with its output in WORK/NAME.log.
-start_game() {
-    local name=$1 exe=$2
-    log=$WORK/$name.log
-    launch_game "$log" "$WINE" "$exe"
-    started_at=$SECONDS
-}
-
-game_ended() {
-    ! kill -0 "$game_pid" 2>/dev/null
-}
-
-# Waits for the game to end; fails unless its status is EXPECTED.
-expect_end() {
-    local expected=$1 what=$2 status=0
-    poll "the game to end after $what" game_ended
-    wait "$game_pid" || status=$?
-    game_pid=""
-    ((status == expected)) || fail "the game ended with status $status after $what, expected $expected"
-    check_no_wine_fault "$log" "$what"
-    echo "[${SECONDS}s] the game ended with status $status after $what"
-}
-
-game_window=""
-find_game_window() {
-    game_window=$(game_windows | head -n 1)
-    [[ -n $game_window ]] || {
-        game_ended && fail "the game ended before opening its window"
-        return 1
-    }
-}
-
-focus_game() {
-    poll "the game's window" find_game_window
-    timeout 10 xdotool windowactivate --sync "$game_window" >/dev/null 2>&1 ||
-        timeout 10 xdotool windowfocus --sync "$game_window" ||
-        fail "could not give the game's window the keyboard focus"
-}
-
-# --- Looking at the screen --------------------------------------------------------
-
-shot=""
-why=""
 take_shot() {
     shot="$WORK/$1.png"
     import -window root "$shot"
 }
+source "$HERE/../e2e/game_cases.sh"
 
-# Takes screenshots named NAME until CHECK (with ARGS) passes.
-expect() {
-    local name=$1 what=$2 check=$3
-    shift 3
-    local end=$((SECONDS + STAGE_TIMEOUT))
-    while true; do
-        why="nothing seen yet"
-        take_shot "$name"
-        if "$check" "$@"; then
-            echo "[${SECONDS}s] seen: $what"
-            return 0
-        fi
-        game_ended && fail "the game ended while waiting for $what (last seen: $why)"
-        ((SECONDS < end)) || fail "$what not seen after ${STAGE_TIMEOUT}s: $why (screenshot $shot)"
-        sleep 0.2
-    done
+# Every end is checked for Wine's faults.
+game_end_check() {
+    check_no_wine_fault "$log" "$1"
 }
 
 # The pixels of REGION (WxH+X+Y) within 6% of colour R,G,B: "count WxH+X+Y",
@@ -214,7 +159,7 @@ title_fills_window() {
 
 full_screen_16x9() {
     start_x 1280x720
-    start_game fullscreen "$GAME_EXE"
+    start_game fullscreen "$WINE" "$GAME_EXE"
     focus_game
     skip_to_letterboxed_title() {
         letterboxed_title "$@" && return 0
@@ -230,7 +175,7 @@ full_screen_16x9() {
 title_then() {
     local name=$1
     start_x 1024x768
-    start_game "$name" "$GAME_EXE"
+    start_game "$name" "$WINE" "$GAME_EXE"
     focus_game
     skip_splash() {
         title_in 0 0 1024 768 && return 0
@@ -279,7 +224,7 @@ missing_picture() {
     cp -a "$GAME_DIR" "$copy"
     rm "$copy/Data/Images/background.png"
     start_x 1024x768
-    start_game missing-picture "$copy/brindlewick.exe"
+    start_game missing-picture "$WINE" "$copy/brindlewick.exe"
     expect wine-missing-picture "the message box of the missing picture" box_and_line_shown \
         "Error loading image Data/Images/background.png"
     close_message_box
@@ -311,10 +256,6 @@ no_opengl_3_3() {
     done
 }
 
-sound_seconds() {
-    python3 "$HERE/../e2e/wav_levels.py" "$1" 2>/dev/null || echo 0
-}
-
 title_and_sound_playing() {
     local wav=$1 seconds
     title_in 0 0 1024 768 || return 1
@@ -326,15 +267,6 @@ title_and_sound_playing() {
     fi
 }
 
-# Levels of seconds START..END: fails unless its RMS is above silence.
-heard() {
-    local wav=$1 start=$2 end=$3 what=$4 peak rms
-    read -r peak rms <<<"$(python3 "$HERE/../e2e/wav_levels.py" "$wav" "$start" "$end")"
-    echo "[${SECONDS}s] $what, seconds $start..$end: peak $peak dBFS, RMS $rms dBFS"
-    awk -v r="$rms" 'BEGIN { exit !(r > -50) }' ||
-        fail "$what not heard in seconds $start..$end of the sound (RMS $rms dBFS)"
-}
-
 sound_heard() {
     local copy="$WORK/Jürgen Ωmega/with sound"
     local wav="$WORK/Jürgen Ωmega/sound.wav"
@@ -342,7 +274,7 @@ sound_heard() {
     printf '[general]\ndrivers=wave\n\n[wave]\nfile=%s\n' "$(winepath -w "$wav")" \
         >"$copy/alsoft.ini"
     start_x 1024x768
-    start_game sound "$copy/brindlewick.exe"
+    start_game sound "$WINE" "$copy/brindlewick.exe"
     focus_game
     expect sound-title "the title with its music playing" title_and_sound_playing "$wav"
     xdotool key Escape
@@ -371,7 +303,7 @@ no_sound_library() {
         return 1
     }
     start_x 1024x768
-    start_game no-openal "$copy/brindlewick.exe"
+    start_game no-openal "$WINE" "$copy/brindlewick.exe"
     focus_game
     expect no-openal-title "the title without OpenAL32.dll" title_then_exe
     xdotool key Escape
@@ -411,7 +343,7 @@ scaled_150_percent() {
         >>"$WORK/wineboot.log" 2>&1 || fail "cannot set Wine's display scaling"
     stop_wine
     start_x 1920x1440
-    start_game scaled "$GAME_EXE"
+    start_game scaled "$WINE" "$GAME_EXE"
     focus_game
     window_left_full_screen() {
         local w h x y
