@@ -148,5 +148,9 @@ INSIDE
 scripts/linux-chroot.sh "$BUILD_ROOT" --bind "$DEPS" /deps -- \
     bash /deps/build.sh "$JOBS" "${SDL_DIR#./}" "${OPENAL_DIR#./}" >&2
 touch "$DEPS/done"
+# Only the newest set is kept.
+for old in "$CACHE"/deps-*; do
+    [ "$old" = "$DEPS" ] || rm -rf "$old"
+done
 echo /deps/prefix
 echo "$DEPS/prefix"

@@ -135,4 +135,8 @@ if [ "$KIND" = build ]; then
     " >"$DIR/cmake.log" 2>&1 || { LOG=$DIR/cmake.log; fail; }
 fi
 touch "$DIR/done"
+# A root is most of a gigabyte: the ones this replaces go.
+for old in "$CACHE/root-$NAME"-*; do
+    [ "$old" = "$DIR" ] || $SUDO rm -rf "$old"
+done
 echo "$DIR/root"
