@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -274,14 +273,11 @@ IndexedImage toPalette(const Image& image) {
 }
 
 // Only plain C state lives in this frame, so the longjmp of a libpng error is safe.
-static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file,
-                          const IndexedImage& image, png_colorp colours, png_bytep alphas,
-                          int opaqueFrom, png_bytepp rows) {
+static bool encodeIndexed(png_structp png, png_infop info, const IndexedImage& image,
+                          png_colorp colours, png_bytep alphas, int opaqueFrom, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
     // Rows of indices pack best as they are.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
@@ -298,7 +294,7 @@ static bool encodeIndexed(png_structp png, png_infop info, std::FILE* file,
 }
 
 void writeIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {
-    PngFile out(path);
+    PngFile out(path, Packing::Tight);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
     int opaqueFrom = 0; // the alpha chunk ends after the last entry that is not opaque
@@ -314,8 +310,8 @@ void writeIndexedPng(const std::filesystem::path& path, const IndexedImage& imag
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(&image.indices[static_cast<std::size_t>(y) * image.width]);
     }
-    out.check(encodeIndexed(out.png(), out.info(), out.file(), image, colours.data(), alphas.data(),
-                            opaqueFrom, rows.data()));
+    out.finish(encodeIndexed(out.png(), out.info(), image, colours.data(), alphas.data(),
+                             opaqueFrom, rows.data()));
 }
 
 } // namespace datagen
