@@ -101,7 +101,7 @@ void writePictures(const fs::path& data, std::vector<Picture>& pictures) {
     const auto work = [&] {
         for (std::size_t i = next++; i < queue.size(); i = next++) {
             Picture& p = *queue[i];
-            const IndexedImage indexed = toPalette(p.image);
+            const IndexedImage indexed = toPalette(p.image, p.diffusion);
             writeIndexedPng(data / p.file, indexed);
             p.image = indexed.toImage();
         }
