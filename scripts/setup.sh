@@ -9,6 +9,8 @@ PACKAGES=(
     # libraries
     libsdl2-dev libepoxy-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev
     libopenal-dev libcairo2-dev libx11-dev
+    # the data generator's palettes (libimagequant) and its PNG packer (Zopfli)
+    libimagequant-dev libzopfli-dev
     # software OpenGL for windows without a GPU and for the offscreen driver
     libgl1-mesa-dri libegl-mesa0 libegl1
     # fonts: the game's font and the built-in one

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Image.h"
+#include "Palette.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct Picture {
     int cellWidth = 0; // the whole image when it has one cell
     int cellHeight = 0;
     int cells = 1;
+    // The backdrops' wide, smooth gradients are shown still at full size: their error is
+    // diffused, or they would break into bands.
+    Diffusion diffusion = Diffusion::None;
 };
 
 // Sprites and their white silhouettes.

@@ -7,10 +7,13 @@
 #include "Palette.h"
 #include "Review.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace datagen {
@@ -83,6 +86,37 @@ void writeWebIcons(const fs::path& outDir) {
     }
 }
 
+// Every picture in at most 256 colours (it looks the same and weighs a fraction), packed
+// tight, on as many threads as the machine has, the biggest first. Each picture is made on
+// its own, so the files are the same however the work is shared.
+void writePictures(const fs::path& data, std::vector<Picture>& pictures) {
+    std::vector<Picture*> queue;
+    for (Picture& p : pictures) {
+        queue.push_back(&p);
+    }
+    std::stable_sort(queue.begin(), queue.end(), [](const Picture* a, const Picture* b) {
+        return a->image.pixels.size() > b->image.pixels.size();
+    });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < queue.size(); i = next++) {
+            Picture& p = *queue[i];
+            const IndexedImage indexed = toPalette(p.image, p.diffusion);
+            writeIndexedPng(data / p.file, indexed);
+            p.image = indexed.toImage();
+        }
+    };
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min<std::size_t>(std::thread::hardware_concurrency(), queue.size()));
+    std::vector<std::future<void>> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        workers.push_back(std::async(std::launch::async, work));
+    }
+    for (auto& worker : workers) {
+        worker.get();
+    }
+}
+
 } // namespace
 
 void generateData(const fs::path& outDir) {
@@ -104,12 +138,7 @@ void generateData(const fs::path& outDir) {
     for (Picture& p : makeSprites()) {
         pictures.push_back(std::move(p));
     }
-    // Every picture in at most 256 colours: it looks the same and weighs a fraction.
-    for (Picture& p : pictures) {
-        const IndexedImage indexed = toPalette(p.image);
-        writeIndexedPng(data / p.file, indexed);
-        p.image = indexed.toImage();
-    }
+    writePictures(data, pictures);
 
     std::vector<SoundRow> rows;
     for (const NamedSound& effect : makeEffects()) {

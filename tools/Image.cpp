@@ -5,7 +5,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -97,13 +96,10 @@ Image whiteSilhouette(const Image& image) {
 }
 
 // Only plain C state lives in this frame, so the longjmp of a libpng error is safe.
-static bool encodePng(png_structp png, png_infop info, std::FILE* file, int width, int height,
-                      png_bytepp rows) {
+static bool encodePng(png_structp png, png_infop info, int width, int height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
-    png_set_compression_level(png, 6);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -113,13 +109,13 @@ static bool encodePng(png_structp png, png_infop info, std::FILE* file, int widt
     return true;
 }
 
-void writePng(const std::filesystem::path& path, const Image& image) {
-    PngFile out(path);
+void writePng(const std::filesystem::path& path, const Image& image, Packing packing) {
+    PngFile out(path, packing);
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(image.at(0, y));
     }
-    out.check(encodePng(out.png(), out.info(), out.file(), image.width, image.height, rows.data()));
+    out.finish(encodePng(out.png(), out.info(), image.width, image.height, rows.data()));
 }
 
 SurfacePtr surfaceFromImage(const Image& image) {

@@ -1,6 +1,8 @@
 // Pictures as plain RGBA buffers, the Cairo canvas they are painted on, and the PNG writer.
 #pragma once
 
+#include "PngFile.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -83,7 +85,8 @@ Image cellOf(const Image& grid, int cellW, int cellH, int cell);
 Image whiteSilhouette(const Image& image);
 
 // Writes 8-bit RGBA PNG, with no time stamp or other varying chunk.
-void writePng(const std::filesystem::path& path, const Image& image);
+void writePng(const std::filesystem::path& path, const Image& image,
+              Packing packing = Packing::Tight);
 
 // An Image as a Cairo surface, black turned transparent (for the review sheet).
 SurfacePtr surfaceFromImage(const Image& image);

@@ -89,7 +89,7 @@ void writeContactSheet(const std::filesystem::path& path, const std::vector<Pict
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    writePng(path, canvas.toImage());
+    writePng(path, canvas.toImage(), Packing::Quick);
 }
 
 void writeSoundTable(const std::filesystem::path& path, const std::vector<SoundRow>& rows) {

@@ -319,7 +319,7 @@ void paintGear(cairo_t* cr, int cell) {
 }
 
 Picture screen(std::string file, Image image) {
-    return {std::move(file), std::move(image), kScreenW, kScreenH, 1};
+    return {std::move(file), std::move(image), kScreenW, kScreenH, 1, Diffusion::Full};
 }
 
 } // namespace
