@@ -432,6 +432,8 @@
     let programWanted = null;
     let fetching = 0;
     let lost = false;
+    // A file the host does not have: nothing more is asked for.
+    let missing = false;
     // The stage the page is showing progress for: the first until the game starts, then
     // the one a waiting screen needs.
     let shownStage = 0;
@@ -479,11 +481,17 @@
         }
     }
 
+    // A host that says a file is not there (or gone for good) holds an incomplete copy of
+    // the game: asking again would get the same answer.
+    const MISSING = new Set([404, 410]);
+
     // The server's answer for a part, once it has said it has it.
     async function fetched(part) {
         const response = await fetch(part);
         if (!response.ok || !response.body) {
-            throw new Error(`${part}: ${response.status}`);
+            const error = new Error(`${part}: ${response.status}`);
+            error.missing = MISSING.has(response.status);
+            throw error;
         }
         return response;
     }
@@ -789,7 +797,11 @@
                     member.received = 0;
                 }
                 showProgress();
-                loseConnection(error);
+                if (error.missing) {
+                    fileMissing(pack ? pack.part : file.path || file.parts[0]);
+                } else {
+                    loseConnection(error);
+                }
             });
         }
     }
@@ -803,6 +815,18 @@
         }
         lost = true;
         connectionLost.hidden = false;
+    }
+
+    // The host lacks a file: no retry can bring it, so the page says which and stops asking.
+    function fileMissing(name) {
+        console.warn(`Loading stopped: ${name} is missing on the host`);
+        if (missing) {
+            return;
+        }
+        missing = true;
+        lost = true;
+        connectionLost.hidden = true;
+        showMessage(`This copy of the game is incomplete: ${name} is missing.`);
     }
 
     document.getElementById('try-again').addEventListener('click', () => {

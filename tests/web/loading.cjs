@@ -7,7 +7,8 @@
 // - a connection lost on the first visit (a picture, start-up's pack of small files and
 //   the program cut short, one request dropped) says so and offers to try again; nothing
 //   of a cut file is used; trying again starts the game, and the offline copy then made
-//   holds every file whole (each matches its hash).
+//   holds every file whole (each matches its hash);
+// - a file the host answers with 404 is named as missing, with no retry offered or made.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -120,6 +121,53 @@ async function lateFileWaits(browser, root) {
         await session.expect(page, 'title', titleShown, 'the title, once its picture arrived');
         if (await shown(page, 'loading')) {
             throw new Error('the progress still shows over the title');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// A file the host does not have (an incomplete upload): the page names it, once, and
+// neither offers to try again nor asks for it again.
+async function missingFileIsNamed(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const stages = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1)).stages;
+    const gone = stages.at(-1).files.at(-1);
+    const part = gone.parts[0];
+    try {
+        const page = await browser.newPage();
+        watch(page, [part]);
+        let asked = 0;
+        await intercept(page, (request, name) => {
+            if (name === part) {
+                asked += 1;
+                request.respond({status: 404, contentType: 'text/plain', body: 'Not Found'});
+            } else {
+                request.continue();
+            }
+        });
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await session.waitFor(page, 'the message of a missing file',
+                              () => !document.getElementById('message').hidden);
+        await frames(page, 30);
+        const told = await page.evaluate(() => ({
+            text: document.getElementById('message-text').textContent,
+            tryAgain: !document.getElementById('connection-lost').hidden,
+        }));
+        const wanted = `This copy of the game is incomplete: ${gone.path} is missing.`;
+        if (told.text !== wanted) {
+            throw new Error(`a file answered with 404 showed "${told.text}", not "${wanted}"`);
+        }
+        if (told.tryAgain) {
+            throw new Error('a file missing on the host offered to try again');
+        }
+        if (asked !== 1) {
+            throw new Error(`the missing ${part} was asked for ${asked} times, not once`);
         }
         session.check();
         await page.close();
@@ -243,7 +291,8 @@ async function lostConnectionRecovers(browser, root) {
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
-    for (const [name, test] of [['late', lateFileWaits], ['lost', lostConnectionRecovers]]) {
+    for (const [name, test] of [['late', lateFileWaits], ['lost', lostConnectionRecovers],
+                                  ['missing', missingFileIsNamed]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -258,7 +307,8 @@ async function main() {
         }
     }
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
-                'progress showing, and a lost connection is told and recovered from, nothing spoilt kept');
+                'progress showing, a lost connection is told and recovered from, nothing spoilt kept, ' +
+                'and a file missing on the host is named');
 }
 
 main().catch((error) => {
