@@ -98,18 +98,26 @@ function(brindlewick_web_page target)
         -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
         -sFORCE_FILESYSTEM=1
         -sENVIRONMENT=web)
-    # The page, its install manifest, and the icons the data generator drew.
+    # The page, its modules (page.js loads those of page/), its install manifest, and the
+    # icons the data generator drew: each as source|where it goes in the page.
     set(page_files)
     foreach(file index.html page.css page.js manifest.webmanifest)
-        list(APPEND page_files ${CMAKE_SOURCE_DIR}/web/${file})
+        list(APPEND page_files "${CMAKE_SOURCE_DIR}/web/${file}|${file}")
+    endforeach()
+    file(GLOB page_modules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*.js)
+    foreach(module IN LISTS page_modules)
+        get_filename_component(file ${module} NAME)
+        list(APPEND page_files "${module}|page/${file}")
     endforeach()
     foreach(size 192 512)
-        list(APPEND page_files ${BRINDLEWICK_WEB_ICONS}/icon-${size}.png)
+        list(APPEND page_files "${BRINDLEWICK_WEB_ICONS}/icon-${size}.png|icon-${size}.png")
     endforeach()
 
     set(copied)
-    foreach(source IN LISTS page_files)
-        get_filename_component(file ${source} NAME)
+    foreach(entry IN LISTS page_files)
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 source)
+        list(GET entry 1 file)
         add_custom_command(
             OUTPUT ${BRINDLEWICK_WEB_OUTPUT}/${file}
             COMMAND ${CMAKE_COMMAND} -E copy ${source} ${BRINDLEWICK_WEB_OUTPUT}/${file}

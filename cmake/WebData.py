@@ -9,7 +9,7 @@ two before it in its channel (which the page turns back), and in parts of at mos
 512 KiB. Start-up's small files travel together in one pack (a request each would spend
 more time waiting on the network than bringing bytes), each still packed on its own.
 files.js lists every file by stage, with its parts (or its place in the pack), its size
-and its SHA-256, for page.js:
+and its SHA-256, for the page (web/page/loading.js):
   start  the program, and what start-up and the splash load (before the game starts)
   title  the title screen's files (while the splash plays)
   rest   every other file of Data/ (while the title shows), those named first in order
@@ -58,7 +58,7 @@ def pcm_samples(data):
 
 
 def predicted(samples, k, channels):
-    """A sample as the two before it in its channel carry it on (page.js guesses alike)."""
+    """A sample as the two before it in its channel carry it on (web/page/fetching.js guesses alike)."""
     if k < channels:
         return 0
     if k < 2 * channels:
@@ -175,7 +175,7 @@ def main():
     if pack:
         write(args.out_dir, PACK_NAME, pack)
     stages[0]['files'][0:0] = [script, program]
-    text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
+    text = ('// Written by the build (cmake/WebData.py): the files the page brings in, in order.\n'
             'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +
             ';\n')
     listed = os.path.join(args.out_dir, 'files.js')
