@@ -308,11 +308,13 @@ export function instantiateProgram(imports, receive) {
     return {};
 }
 
-const STAGE_NAMES = {title: 1, all: stages.length - 1};
-
-// Asked by the game before each frame: whether the files a screen may go on to are here
-// ('title': the title's, 'all': every one).
-export const filesHere = (name) => stageHere(name in STAGE_NAMES ? STAGE_NAMES[name] : stages.length - 1);
+// Asked by the game before each frame: whether the files a screen may go on to are here.
+// The game names a stage as files.js does ('title'); any other name ('all') means every
+// file.
+export function filesHere(name) {
+    const order = stages.findIndex((stage) => stage.name === name);
+    return stageHere(order >= 0 ? order : stages.length - 1);
+}
 
 // Asked before making a picture ahead of its screen: whether it is still coming.
 export function fileComing(path) {
