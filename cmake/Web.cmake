@@ -56,7 +56,12 @@ set(BRINDLEWICK_WEB_START_FILES
     tarnhollow.png Sound/splashsound.wav)
 # The title screen's, while the splash plays.
 set(BRINDLEWICK_WEB_TITLE_FILES Images/title.png Sound/select.wav Sound/logo.ogg Music/title.ogg)
-# Then, while the title shows, a level's music and sounds first; the other screens' after.
+# Then, while the title shows, the own files of the screens it leads to: the instructions'
+# map, then the credits'. The game waits for one of these stages by its name (map,
+# credits) when its screen is next.
+set(BRINDLEWICK_WEB_MAP_FILES Images/gear.png)
+set(BRINDLEWICK_WEB_CREDITS_FILES Images/credits.png)
+# Then a level's music and sounds first; the other screens' after.
 set(BRINDLEWICK_WEB_REST_FIRST Music/game.ogg Sound/start.wav Sound/fire.wav Sound/hit.wav)
 
 # The libraries' own pkg-config files, not the machine's.
@@ -141,8 +146,10 @@ function(brindlewick_web_page target)
         OUTPUT ${listed}
         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/WebData.py
                 ${BRINDLEWICK_WEB_DATA} ${program_dir} ${BRINDLEWICK_WEB_OUTPUT}
-                --start ${BRINDLEWICK_WEB_START_FILES}
-                --title ${BRINDLEWICK_WEB_TITLE_FILES}
+                --stage start ${BRINDLEWICK_WEB_START_FILES}
+                --stage title ${BRINDLEWICK_WEB_TITLE_FILES}
+                --stage map ${BRINDLEWICK_WEB_MAP_FILES}
+                --stage credits ${BRINDLEWICK_WEB_CREDITS_FILES}
                 --rest-first ${BRINDLEWICK_WEB_REST_FIRST}
         COMMAND ${CMAKE_COMMAND} -E touch ${listed}
         DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/WebData.py ${target}

@@ -14,7 +14,9 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "screens/TCreditsScreen.h"
 #include "screens/TIntroScreen.h"
+#include "screens/TMapScreen.h"
 #include "screens/TTitleScreen.h"
 
 namespace {
@@ -223,9 +225,10 @@ bool ClickWaiting() {
 
 // On a page the data comes in while the game runs, in the order the screens need it: the
 // files of start-up and the splash before the game starts, the title's while the splash
-// plays, the rest while the title shows. A pass that may leave the screen for one whose
-// files are not here yet waits for them; every other pass goes on. (On a desktop nothing
-// asks: every file is there.)
+// plays, then the instructions' map's and the credits' own, then the rest. A pass that
+// may leave the screen for one whose files are not here yet waits for them, named as the
+// build names their stage (cmake/Web.cmake; a stage's wait takes in the stages before
+// it); every other pass goes on. (On a desktop nothing asks: every file is there.)
 const char* FilesThePassMayNeed() {
     const auto& screen = game->currentScreen;
     if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
@@ -235,10 +238,23 @@ const char* FilesThePassMayNeed() {
         return ending || skipped ? "title" : nullptr;
     }
     if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
-        // Space starts a run, C opens the credits: both lead on to every other screen.
-        return KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
+        // Space shows the instructions' map, C the credits (after the map, should both
+        // be waiting).
+        if (KeyHitsWaiting(KEY_C) > 0) {
+            return "credits";
+        }
+        return KeyHitsWaiting(Key::SPACE) > 0 ? "map" : nullptr;
     }
-    // Every other screen lies past the title's wait.
+    if (std::dynamic_pointer_cast<TMapScreen>(screen)) {
+        // Space or a click starts the level, which leads on to every other screen; Esc
+        // goes back to the title.
+        return KeyHitsWaiting(Key::SPACE) > 0 || ClickWaiting() ? "all" : nullptr;
+    }
+    if (std::dynamic_pointer_cast<TCreditsScreen>(screen)) {
+        // The credits lead only back to the title.
+        return nullptr;
+    }
+    // Every other screen lies past the level's wait.
     return "all";
 }
 
