@@ -14,9 +14,10 @@ inline constexpr bool onAPage = false;
 
 // Runs pass until it returns false. On a desktop it then comes back. On a page the
 // browser calls pass once per animation frame, the game then ends on the page, and this
-// never comes back; before each pass filesNeeded names the files that pass may need
-// ("title" for the title screen's, "all" for every file, or nothing), and the pass
-// waits, with the page's progress showing, until they are here.
+// never comes back; before each pass filesNeeded names the files that pass may need (a
+// stage as the build names it in cmake/Web.cmake, such as "title", with every stage
+// before it; "all" for every file; or nothing), and the pass waits, with the page's
+// progress showing, until they are here.
 void RunPasses(bool (*pass)(), const char* (*filesNeeded)());
 
 } // namespace Host
