@@ -167,14 +167,23 @@ function arrived(file, bytes) {
 }
 
 // How far the page may fetch ahead: one stage at a time, so nothing of a later one
-// shares the line with the files the game needs next. The second waits until the game
-// can start (and, when it starts at once, has shown its first frame).
+// shares the line with the files the game needs next. The second stage waits until the
+// game can start (and, when it starts at once, has shown its first frame). Past the
+// title's (the splash ends by itself, and then the title's files must be in), the next
+// stage may start once every file of the one before is on its way, so the line never
+// idles between the small stages of the screens the title leads to.
+const TITLE_STAGE = 1;
 function stagesWanted() {
     if (!game.loaded || (game.running && !game.firstFrameUp)) {
         return 1;
     }
     const next = files.find((file) => !file.here);
-    return next ? next.stage + 1 : stages.length;
+    if (!next) {
+        return stages.length;
+    }
+    const allAsked = next.stage > TITLE_STAGE &&
+        files.every((file) => file.stage !== next.stage || !wantedNow(file));
+    return next.stage + (allAsked ? 2 : 1);
 }
 
 // A file neither here nor on its way (alone or in its pack).
