@@ -56,7 +56,12 @@ set(BRINDLEWICK_WEB_START_FILES
     tarnhollow.png Sound/splashsound.wav)
 # The title screen's, while the splash plays.
 set(BRINDLEWICK_WEB_TITLE_FILES Images/title.png Sound/select.wav Sound/logo.ogg Music/title.ogg)
-# Then, while the title shows, a level's music and sounds first; the other screens' after.
+# Then, while the title shows, the own files of the screens it leads to: the instructions'
+# map, then the credits'. The game waits for one of these stages by its name (map,
+# credits) when its screen is next.
+set(BRINDLEWICK_WEB_MAP_FILES Images/gear.png)
+set(BRINDLEWICK_WEB_CREDITS_FILES Images/credits.png)
+# Then a level's music and sounds first; the other screens' after.
 set(BRINDLEWICK_WEB_REST_FIRST Music/game.ogg Sound/start.wav Sound/fire.wav Sound/hit.wav)
 
 # The libraries' own pkg-config files, not the machine's.
@@ -98,18 +103,34 @@ function(brindlewick_web_page target)
         -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
         -sFORCE_FILESYSTEM=1
         -sENVIRONMENT=web)
-    # The page, its install manifest, and the icons the data generator drew.
+    # The page, its modules (page.js loads those of page/), its install manifest, and the
+    # icons the data generator drew: each as source|where it goes in the page.
     set(page_files)
     foreach(file index.html page.css page.js manifest.webmanifest)
-        list(APPEND page_files ${CMAKE_SOURCE_DIR}/web/${file})
+        list(APPEND page_files "${CMAKE_SOURCE_DIR}/web/${file}|${file}")
+    endforeach()
+    file(GLOB page_modules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*.js)
+    # index.html asks for every module at once: one it does not name would come only
+    # once the module importing it has, a round trip later on a phone's line.
+    file(READ ${CMAKE_SOURCE_DIR}/web/index.html page_html)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+    foreach(module IN LISTS page_modules)
+        get_filename_component(file ${module} NAME)
+        list(APPEND page_files "${module}|page/${file}")
+        string(FIND "${page_html}" "<link rel=\"modulepreload\" href=\"page/${file}\">" preloaded)
+        if(preloaded EQUAL -1)
+            message(FATAL_ERROR "web/index.html does not preload page/${file}")
+        endif()
     endforeach()
     foreach(size 192 512)
-        list(APPEND page_files ${BRINDLEWICK_WEB_ICONS}/icon-${size}.png)
+        list(APPEND page_files "${BRINDLEWICK_WEB_ICONS}/icon-${size}.png|icon-${size}.png")
     endforeach()
 
     set(copied)
-    foreach(source IN LISTS page_files)
-        get_filename_component(file ${source} NAME)
+    foreach(entry IN LISTS page_files)
+        string(REPLACE "|" ";" entry "${entry}")
+        list(GET entry 0 source)
+        list(GET entry 1 file)
         add_custom_command(
             OUTPUT ${BRINDLEWICK_WEB_OUTPUT}/${file}
             COMMAND ${CMAKE_COMMAND} -E copy ${source} ${BRINDLEWICK_WEB_OUTPUT}/${file}
@@ -125,8 +146,10 @@ function(brindlewick_web_page target)
         OUTPUT ${listed}
         COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/WebData.py
                 ${BRINDLEWICK_WEB_DATA} ${program_dir} ${BRINDLEWICK_WEB_OUTPUT}
-                --start ${BRINDLEWICK_WEB_START_FILES}
-                --title ${BRINDLEWICK_WEB_TITLE_FILES}
+                --stage start ${BRINDLEWICK_WEB_START_FILES}
+                --stage title ${BRINDLEWICK_WEB_TITLE_FILES}
+                --stage map ${BRINDLEWICK_WEB_MAP_FILES}
+                --stage credits ${BRINDLEWICK_WEB_CREDITS_FILES}
                 --rest-first ${BRINDLEWICK_WEB_REST_FIRST}
         COMMAND ${CMAKE_COMMAND} -E touch ${listed}
         DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/WebData.py ${target}

@@ -9,12 +9,17 @@ two before it in its channel (which the page turns back), and in parts of at mos
 512 KiB. Start-up's small files travel together in one pack (a request each would spend
 more time waiting on the network than bringing bytes), each still packed on its own.
 files.js lists every file by stage, with its parts (or its place in the pack), its size
-and its SHA-256, for page.js:
-  start  the program, and what start-up and the splash load (before the game starts)
-  title  the title screen's files (while the splash plays)
-  rest   every other file of Data/ (while the title shows), those named first in order
+and its SHA-256, for the page (web/page/loading.js); the game names the stage a screen
+needs (src/core/Entry.cpp):
+  the first stage   the program, and what start-up and the splash load (before the game
+                    starts)
+  the next stages   each screen's own files, in the order they may be needed (the
+                    title's while the splash plays, then those of the screens the title
+                    leads to)
+  rest              every other file of Data/, those named first in order
 
-  WebData.py DATA PROGRAM_DIR OUT_DIR --start FILE... --title FILE... --rest-first FILE...
+  WebData.py DATA PROGRAM_DIR OUT_DIR --stage NAME FILE... [--stage NAME FILE...]...
+             --rest-first FILE...
 """
 import argparse
 import array
@@ -58,7 +63,7 @@ def pcm_samples(data):
 
 
 def predicted(samples, k, channels):
-    """A sample as the two before it in its channel carry it on (page.js guesses alike)."""
+    """A sample as the two before it in its channel carry it on (web/page/fetching.js guesses alike)."""
     if k < channels:
         return 0
     if k < 2 * channels:
@@ -143,13 +148,14 @@ def main():
     parser.add_argument('data')
     parser.add_argument('program_dir')
     parser.add_argument('out_dir')
-    parser.add_argument('--start', nargs='*', default=[])
-    parser.add_argument('--title', nargs='*', default=[])
+    parser.add_argument('--stage', nargs='+', action='append', default=[])
     parser.add_argument('--rest-first', nargs='*', default=[])
     args = parser.parse_args()
+    if not args.stage:
+        sys.exit('WebData.py: no --stage for start-up')
 
     every = data_files(args.data)
-    named = args.start + args.title + args.rest_first
+    named = [name for stage in args.stage for name in stage[1:]] + args.rest_first
     for name in named:
         if name not in every:
             sys.exit(f'WebData.py: {name} is not in {args.data}')
@@ -171,11 +177,13 @@ def main():
 
     # Start-up's small files go in the pack in the order start-up loads them.
     pack = bytearray()
-    stages = [stage('start', args.start, pack), stage('title', args.title), stage('rest', rest)]
+    first, *later = args.stage
+    stages = ([stage(first[0], first[1:], pack)] + [stage(s[0], s[1:]) for s in later] +
+              [stage('rest', rest)])
     if pack:
         write(args.out_dir, PACK_NAME, pack)
     stages[0]['files'][0:0] = [script, program]
-    text = ('// Written by the build (cmake/WebData.py): the files page.js brings in, in order.\n'
+    text = ('// Written by the build (cmake/WebData.py): the files the page brings in, in order.\n'
             'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +
             ';\n')
     listed = os.path.join(args.out_dir, 'files.js')

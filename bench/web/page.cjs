@@ -17,7 +17,8 @@
 // release where it shows, as a finger gives it). Each gives the
 // bytes received before the game is running (its first frame: the splash shows and takes
 // keys), the first contentful paint (the page's own loading picture), the game running,
-// the title, and, once per round, the largest file the server sent, the whole first visit
+// the title, an eager player's Space on it to the instructions (Space again the moment
+// they show) and the level, and, once per round, the largest file the server sent, the whole first visit
 // (until the offline copy is made) and a later visit.
 //
 // Usage: node page.cjs WEB_DIR MODULES_DIR WORK_DIR [ROUNDS]; Firefox needs $DISPLAY
@@ -212,17 +213,26 @@ async function measureNetwork(network, round, root) {
         await session.waitFor(page, 'the game running', () => window.firstFrameMs !== undefined);
         await startPressedOnIt(page);
         await session.expect(page, `title-${network.name}`, titleShown, 'the title');
-        const titleMs = await page.evaluate(() => performance.now());
+        const [titleMs, waitedBeforeTitle] = await page.evaluate(() => [performance.now(), window.waitedMs]);
+        // An eager player: Space as soon as the title shows, and again on the instructions.
+        await page.keyboard.press(' ');
+        await session.expect(page, `instructions-${network.name}`, instructionsShown, 'the instructions');
+        const instructionsMs = await page.evaluate(() => performance.now());
+        await page.keyboard.press(' ');
+        await session.expect(page, `level-${network.name}`, levelWithFullHealth, 'the level');
+        const levelMs = await page.evaluate(() => performance.now());
         const figures = await page.evaluate(() => ({
             fcpMs: performance.getEntriesByName('first-contentful-paint')[0].startTime,
             runningMs: window.firstFrameMs,
-            waitedMs: Math.round(window.waitedMs),
             // Where the page marks them: the program ready, start-up's files in, the game started.
             marks: Object.fromEntries(performance.getEntriesByType('mark')
                 .filter((mark) => mark.name.startsWith('brindlewick-'))
                 .map((mark) => [mark.name.slice('brindlewick-'.length), Math.round(mark.startTime)])),
         }));
         figures.titleMs = titleMs;
+        figures.waitedMs = Math.round(waitedBeforeTitle);
+        figures.instructionsMs = instructionsMs;
+        figures.levelMs = levelMs;
         figures.bytesBeforeRunning = beforeRunning;
         await session.waitFor(page, 'the offline copy', async () => {
             const registration = await navigator.serviceWorker.getRegistration();
@@ -272,6 +282,9 @@ async function mainNetwork() {
                     `game running s ${seconds('runningMs')}; title s ${seconds('titleMs')}; ` +
                     `title after running s ${spread(mine.map((f) => (f.titleMs - f.runningMs) / 1000), 2)} ` +
                     `(of which the game waited for files s ${spread(mine.map((f) => f.waitedMs / 1000), 2)}); ` +
+                    `an eager player's Space on the title to the instructions s ` +
+                    `${spread(mine.map((f) => (f.instructionsMs - f.titleMs) / 1000), 2)}, the level at s ` +
+                    `${seconds('levelMs')}; ` +
                     `MB received before running ${spread(mine.map((f) => f.bytesBeforeRunning / 1e6), 2)}`);
     }
     const all = rounds.flatMap((round) => Object.values(round));

@@ -9,11 +9,14 @@
 #include "platform/Exits.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
+#include "platform/Host.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
+#include "screens/TCreditsScreen.h"
 #include "screens/TIntroScreen.h"
+#include "screens/TMapScreen.h"
 #include "screens/TTitleScreen.h"
 
 namespace {
@@ -71,11 +74,10 @@ TImageLoad LoadOf(const SharedImage& image) {
     return {imageBank->FileFor(image.name), DEFAULT_IMAGE_FLAGS};
 }
 
-#ifdef __EMSCRIPTEN__
-// The later screens' own pictures, loaded just as those screens load them: in a
-// browser they are made between frames long before they are shown, instead of
-// in the frame that changes screen. (On the desktop they would only sit in
-// memory: each is made in a blink when its screen asks.)
+// The later screens' own pictures, loaded just as those screens load them: on a
+// page they are made between frames long before they are shown, instead of in the
+// frame that changes screen. (On the desktop they would only sit in memory: each is
+// made in a blink when its screen asks.)
 constexpr int GEAR_SIZE = 200;
 constexpr int GEAR_CELLS = 5;
 
@@ -85,7 +87,6 @@ void AddLaterScreensPictures(std::vector<TImageLoad>& loads) {
     loads.push_back({game->imagePath + "credits.png", DEFAULT_IMAGE_FLAGS});
     loads.push_back({"data/images/gameover.png", DEFAULT_IMAGE_FLAGS});
 }
-#endif
 
 TImageLoad TitlePicture() {
     return {TTitleScreen::PicturePath(), DEFAULT_IMAGE_FLAGS};
@@ -100,34 +101,33 @@ TImageLoad TitlePicture() {
 // picture whose file is still on its way is passed over until it arrives.
 std::vector<TImageLoad> StartUpPictures() {
     std::vector<TImageLoad> loads;
-#ifndef __EMSCRIPTEN__
-    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
-#endif
+    if constexpr (!Host::onAPage) {
+        loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+    }
     for (const auto& image : SHARED_IMAGES) {
         loads.push_back(LoadOf(image));
     }
-#ifdef __EMSCRIPTEN__
-    loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
-    loads.push_back(TitlePicture());
-    AddLaterScreensPictures(loads);
-#endif
+    if constexpr (Host::onAPage) {
+        loads.push_back({TIntroScreen::PicturePath(), DEFAULT_IMAGE_FLAGS});
+        loads.push_back(TitlePicture());
+        AddLaterScreensPictures(loads);
+    }
     return loads;
 }
 
-#ifdef __EMSCRIPTEN__
-// In a browser the page has start-up's pictures made as their files arrive, before
-// the game starts (TWebPage): the batch is named as the program loads, from a game
-// object and an image bank with their first settings, both let go again at once, and
-// start-up's own batch, the same, takes what was made of it.
-const bool startUpPicturesNamed = [] {
+// On a page start-up's pictures are made as their files arrive, before the game
+// starts (TWebPage): the batch is named as the program loads, from a game object and
+// an image bank with their first settings, both let go again at once, and start-up's
+// own batch, the same, takes what was made of it.
+bool NameStartUpPictures() {
     game = std::make_shared<TGame>();
     imageBank = TImageBank::Create(game->imagePath);
     PreloadImages(StartUpPictures());
     imageBank.reset();
     game.reset();
     return true;
-}();
-#endif
+}
+[[maybe_unused]] const bool startUpPicturesNamed = Host::onAPage && NameStartUpPictures();
 
 std::string FontPath() {
     return game->fontPath + "verabd.ttf";
@@ -182,10 +182,10 @@ int LoadData() {
 }
 
 void AfterFirstFrame() {
-#ifndef __EMSCRIPTEN__
-    // Start-up's batch is all taken by now.
-    PreloadImages({TitlePicture()});
-#endif
+    if constexpr (!Host::onAPage) {
+        // Start-up's batch is all taken by now.
+        PreloadImages({TitlePicture()});
+    }
 }
 
 bool QuitChordPressed() {
@@ -197,18 +197,18 @@ bool MainLoopPass() {
         return false;
     }
     game->Draw();
-#ifndef __EMSCRIPTEN__
-    // Reading a pixel back makes the driver finish the frame before the next
-    // one starts. A browser paces frames itself and draws them in its own
-    // process; reading back there would only hold the page until it is done.
-    GrabPixmap(1, 1, 1, 1);
-#endif
+    if constexpr (!Host::onAPage) {
+        // Reading a pixel back makes the driver finish the frame before the next
+        // one starts. A browser paces frames itself and draws them in its own
+        // process; reading back there would only hold the page until it is done.
+        GrabPixmap(1, 1, 1, 1);
+    }
     Flip(1);
     Delay(1);
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
+namespace {
 constexpr int KEY_C = 67;
 // A pass runs at most this many logic steps: 20 whole ones and the fractional one.
 constexpr int MOST_STEPS_A_PASS = 21;
@@ -223,10 +223,12 @@ bool ClickWaiting() {
     return false;
 }
 
-// In a browser the page brings the data in while the game runs, in the order the screens
-// need it: the files of start-up and the splash before the game starts, the title's while
-// the splash plays, the rest while the title shows. A pass that may leave the screen for
-// one whose files are not here yet waits for them; every other pass goes on.
+// On a page the data comes in while the game runs, in the order the screens need it: the
+// files of start-up and the splash before the game starts, the title's while the splash
+// plays, then the instructions' map's and the credits' own, then the rest. A pass that
+// may leave the screen for one whose files are not here yet waits for them, named as the
+// build names their stage (cmake/Web.cmake; a stage's wait takes in the stages before
+// it); every other pass goes on. (On a desktop nothing asks: every file is there.)
 const char* FilesThePassMayNeed() {
     const auto& screen = game->currentScreen;
     if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
@@ -236,28 +238,45 @@ const char* FilesThePassMayNeed() {
         return ending || skipped ? "title" : nullptr;
     }
     if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
-        // Space starts a run, C opens the credits: both lead on to every other screen.
-        return KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(KEY_C) > 0 ? "all" : nullptr;
+        // Space shows the instructions' map, C the credits (after the map, should both
+        // be waiting).
+        if (KeyHitsWaiting(KEY_C) > 0) {
+            return "credits";
+        }
+        return KeyHitsWaiting(Key::SPACE) > 0 ? "map" : nullptr;
     }
-    // Every other screen lies past the title's wait.
+    if (std::dynamic_pointer_cast<TMapScreen>(screen)) {
+        // Space or a click starts the level, which leads on to every other screen; Esc
+        // goes back to the title.
+        return KeyHitsWaiting(Key::SPACE) > 0 || ClickWaiting() ? "all" : nullptr;
+    }
+    if (std::dynamic_pointer_cast<TCreditsScreen>(screen)) {
+        // The credits lead only back to the title.
+        return nullptr;
+    }
+    // Every other screen lies past the level's wait.
     return "all";
 }
-#endif
+
+bool firstPassDone = false;
+
+// A pass of the loop, unless the quit chord ends it first.
+bool LoopPass() {
+    if (QuitChordPressed() || !MainLoopPass()) {
+        return false;
+    }
+    if (!firstPassDone) {
+        firstPassDone = true;
+        AfterFirstFrame();
+    }
+    return true;
+}
+} // namespace
 
 int RunMainLoop() {
-#ifdef __EMSCRIPTEN__
-    // In a browser the page owns the loop: one pass per animation frame.
-    RunEachAnimationFrame([] { return !QuitChordPressed() && MainLoopPass(); },
-                          FilesThePassMayNeed);
-#endif
-    for (bool first = true; !QuitChordPressed(); first = false) {
-        if (!MainLoopPass()) {
-            break;
-        }
-        if (first) {
-            AfterFirstFrame();
-        }
-    }
+    firstPassDone = false;
+    // On a page the browser runs the passes, one per animation frame.
+    Host::RunPasses(LoopPass, FilesThePassMayNeed);
     return 0;
 }
 

@@ -68,9 +68,3 @@ void EndWithError(const std::string& line, const std::string& message) {
 void End() {
     EndNow(EXIT_SUCCESS);
 }
-
-#ifdef __EMSCRIPTEN__
-void RunEachAnimationFrame(bool (*pass)(), const char* (*filesNeeded)()) {
-    TWebPage::RunEachFrame(pass, filesNeeded);
-}
-#endif

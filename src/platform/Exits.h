@@ -18,13 +18,3 @@ int Notify(const std::string& text, int serious = 0);
 // Ends the program at once with status 0; output is flushed, nothing else is
 // released or torn down first.
 [[noreturn]] void End();
-
-#ifdef __EMSCRIPTEN__
-// In a browser the page owns the loop: pass runs once per animation frame
-// until it returns false, and the game then ends on the page. Does not come
-// back. The page brings the data in while the game runs: before each pass,
-// filesNeeded names the files that pass may need ("title" for the title
-// screen's, "all" for every file, or nothing), and the pass waits, with the
-// page's progress showing, until they are here.
-[[noreturn]] void RunEachAnimationFrame(bool (*pass)(), const char* (*filesNeeded)());
-#endif

@@ -11,6 +11,7 @@
 #include "platform/Exits.h"
 #include "platform/Fonts.h"
 #include "platform/Graphics.h"
+#include "platform/Host.h"
 #include "platform/Images.h"
 #include "platform/Input.h"
 #include "platform/Random.h"

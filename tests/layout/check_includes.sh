@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include rules of the source tree:
 # - only platform/video, audio, input and media include SDL, GL (epoxy), OpenAL,
-#   libpng, libvorbis/libogg or FreeType headers;
+#   libpng, libvorbis/libogg or FreeType headers; platform/web, platform/headless
+#   and base/ not even through a header of those rooms;
 # - game code includes only the top of platform/ (and base/), never a room of it;
 # - the files of platform/ and base/ include one another without a circle.
 #   check_includes.sh SRC_FOLDER
@@ -13,6 +14,7 @@ cd "$src"
 
 LIBRARY_HEADER='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"](SDL[^/]*|SDL2/.*|GL/.*|GLES[^/]*/.*|EGL/.*|epoxy/.*|AL/.*|png|pngconf|vorbis/.*|ogg/.*|ft2build|freetype/.*)\.h[>"]|FT_[A-Z_]+_H)'
 ROOMS_WITH_LIBRARIES='^platform/(video|audio|input|media)/'
+ROOMS_WITHOUT_LIBRARIES='^(platform/(web|headless)|base)/'
 GAME_CODE='^(core|display|sprites|text|gameplay|screens|common)/'
 PLATFORM_ROOM_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"/]+/'
 
@@ -33,6 +35,31 @@ while IFS= read -r hit; do
         report "$file:${rest%%:*}: only platform/video, audio, input and media may include ${rest#*:}"
     fi
 done < <(grep -HnE "$LIBRARY_HEADER" $sources </dev/null || true)
+
+# The headers of the rooms that bring a library's header with them, directly or
+# through another such header; the rooms without libraries include none of them.
+# shellcheck disable=SC2086
+exposing=$(grep -lE "$LIBRARY_HEADER" $(grep -E "$ROOMS_WITH_LIBRARIES.*\.h$" <<<"$sources") \
+    </dev/null || true)
+while :; do
+    grown=$exposing
+    for header in $exposing; do
+        # shellcheck disable=SC2086
+        grown+=$'\n'$(grep -lF "#include \"$header\"" $(grep -E '\.h$' <<<"$sources") </dev/null || true)
+    done
+    grown=$(grep -v '^$' <<<"$grown" | LC_ALL=C sort -u)
+    [ "$grown" = "$exposing" ] && break
+    exposing=$grown
+done
+for header in $exposing; do
+    # shellcheck disable=SC2086
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        if [[ $file =~ $ROOMS_WITHOUT_LIBRARIES ]]; then
+            report "$file:$(cut -d: -f2 <<<"$hit"): $header brings a library's header with it"
+        fi
+    done < <(grep -HnF "#include \"$header\"" $sources </dev/null || true)
+done
 
 # shellcheck disable=SC2086
 while IFS= read -r hit; do

@@ -4,10 +4,13 @@
 // - a screen whose file is late waits for it with the page's progress showing: the title's
 //   picture is held back by the test, Space on the splash leaves the splash standing under
 //   the progress, and once the file is let through the title follows by itself;
+// - Space on the title waits for the instructions' own picture, not for the files after
+//   it: the instructions show while a level's music is still held back;
 // - a connection lost on the first visit (a picture, start-up's pack of small files and
 //   the program cut short, one request dropped) says so and offers to try again; nothing
 //   of a cut file is used; trying again starts the game, and the offline copy then made
-//   holds every file whole (each matches its hash).
+//   holds every file whole (each matches its hash);
+// - a file the host answers with 404 is named as missing, with no retry offered or made.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -16,7 +19,7 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const browsers = require('./browsers.cjs');
-const {SPLASH_SCALE, titleShown, splashShown} = require('./screens.cjs');
+const {SPLASH_SCALE, instructionsShown, titleShown, splashShown} = require('./screens.cjs');
 const {Session, frames} = require('./session.cjs');
 
 const [webDir, modulesDir, workDir] = process.argv.slice(2);
@@ -120,6 +123,110 @@ async function lateFileWaits(browser, root) {
         await session.expect(page, 'title', titleShown, 'the title, once its picture arrived');
         if (await shown(page, 'loading')) {
             throw new Error('the progress still shows over the title');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// Space on the title waits for the instructions' own picture only: once it is in, the
+// instructions show while a level's music, which comes after it, is still held back.
+async function nextScreensOwnFilesEndTheWait(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        const held = {map: [], later: []};
+        const holding = {map: true, later: true};
+        await intercept(page, (request, name) => {
+            const kind = name.startsWith('data/Data/Images/gear.png') ? 'map'
+                : name.startsWith('data/Data/Music/game.ogg') ? 'later' : null;
+            if (kind && holding[kind]) {
+                held[kind].push(request);
+            } else {
+                request.continue();
+            }
+        });
+        const letThrough = (kind) => {
+            holding[kind] = false;
+            for (const request of held[kind].splice(0)) {
+                request.continue();
+            }
+        };
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'title-before-space', titleShown, 'the title');
+
+        await page.keyboard.press(SPACE);
+        await session.waitFor(page, 'the progress over the waiting title',
+                              () => !document.getElementById('loading').hidden);
+        await frames(page, 30);
+        await session.expect(page, 'title-waiting', (shot) => instructionsShown(shot) === null
+            ? 'the instructions showed without their picture' : null, 'the title still standing');
+        if (held.map.length === 0) {
+            throw new Error('the instructions\' picture was never asked for');
+        }
+        letThrough('map');
+        await session.expect(page, 'instructions-before-the-rest', instructionsShown,
+                             'the instructions, with a level\'s music still held back');
+        if (!holding.later || held.later.length === 0) {
+            throw new Error('a level\'s music was not asked for once the instructions\' picture was in');
+        }
+        if (await shown(page, 'loading')) {
+            throw new Error('the progress still shows over the instructions');
+        }
+        letThrough('later');
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// A file the host does not have (an incomplete upload): the page names it, once, and
+// neither offers to try again nor asks for it again.
+async function missingFileIsNamed(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const stages = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1)).stages;
+    const gone = stages.at(-1).files.at(-1);
+    const part = gone.parts[0];
+    try {
+        const page = await browser.newPage();
+        watch(page, [part]);
+        let asked = 0;
+        await intercept(page, (request, name) => {
+            if (name === part) {
+                asked += 1;
+                request.respond({status: 404, contentType: 'text/plain', body: 'Not Found'});
+            } else {
+                request.continue();
+            }
+        });
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await session.waitFor(page, 'the message of a missing file',
+                              () => !document.getElementById('message').hidden);
+        await frames(page, 30);
+        const told = await page.evaluate(() => ({
+            text: document.getElementById('message-text').textContent,
+            tryAgain: !document.getElementById('connection-lost').hidden,
+        }));
+        const wanted = `This copy of the game is incomplete: ${gone.path} is missing.`;
+        if (told.text !== wanted) {
+            throw new Error(`a file answered with 404 showed "${told.text}", not "${wanted}"`);
+        }
+        if (told.tryAgain) {
+            throw new Error('a file missing on the host offered to try again');
+        }
+        if (asked !== 1) {
+            throw new Error(`the missing ${part} was asked for ${asked} times, not once`);
         }
         session.check();
         await page.close();
@@ -243,7 +350,8 @@ async function lostConnectionRecovers(browser, root) {
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
-    for (const [name, test] of [['late', lateFileWaits], ['lost', lostConnectionRecovers]]) {
+    for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
+                                  ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -258,7 +366,8 @@ async function main() {
         }
     }
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
-                'progress showing, and a lost connection is told and recovered from, nothing spoilt kept');
+                'progress showing, the next screen waits for its own files only, a lost connection is told and recovered from, nothing spoilt kept, ' +
+                'and a file missing on the host is named');
 }
 
 main().catch((error) => {

@@ -1,5 +1,7 @@
 #include "platform/input/TTouchKeys.h"
 
+#include <SDL.h>
+
 #include "platform/input/TKeyMap.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <SDL.h>
-
 #include "platform/input/TInputEvent.h"
+
+// SDL's event, kept to the source: the page's side includes this header without SDL.
+union SDL_Event;
 
 // The buttons a touch screen shows press the keys they stand for: each press and
 // release goes into the same queue as the keyboard's, marked as a touch, so the game
