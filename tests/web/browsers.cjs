@@ -27,7 +27,9 @@ const TYPES = {
 // back other bytes for a file; extra maps names of files that are not in root to their
 // bytes. hold(name), when given, may return a promise to wait for before answering. The
 // server's "sent" lists each answer: {name, status, bytes} (bytes of the body).
-function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0} = {}) {
+// With staticHost, the answers carry only a Last-Modified ten days old, as many static
+// hosts send: a browser then keeps and trusts its copy for about a day without asking.
+function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0, staticHost = false} = {}) {
     const sent = [];
     const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -55,6 +57,14 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
         let bytes = known ? Buffer.from(extra[name]) : fs.readFileSync(file);
         if (alter) {
             bytes = alter(name, bytes);
+        }
+        if (staticHost) {
+            const modified = new Date(Date.now() - 10 * 24 * 3600 * 1000).toUTCString();
+            answer(200, name, bytes, {
+                'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                'Last-Modified': modified,
+            });
+            return;
         }
         const etag = `"${crypto.createHash('sha1').update(bytes).digest('hex')}"`;
         if (request.headers['if-none-match'] === etag) {

@@ -10,7 +10,9 @@
 //   the program cut short, one request dropped) says so and offers to try again; nothing
 //   of a cut file is used; trying again starts the game, and the offline copy then made
 //   holds every file whole (each matches its hash);
-// - a file the host answers with 404 is named as missing, with no retry offered or made.
+// - a file the host answers with 404 is named as missing, with no retry offered or made;
+// - on a static host, a damaged answer the browser keeps does not stick: Try again asks
+//   the server itself, a second damaged answer is told as such, and the third try plays.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -347,11 +349,69 @@ async function lostConnectionRecovers(browser, root) {
     }
 }
 
+// On a static host (Last-Modified only) one damaged answer must not stick: the browser
+// keeps it and would hand it back for a day. The picture's first two answers come with
+// 64 bytes spoilt: the first failure says the connection was lost, Try again asks the
+// server itself, whose second damaged answer is told as such, and the third try starts
+// the game.
+async function damagedAnswerDoesNotStick(browser, root) {
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    const entries = JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1))
+        .stages.flatMap((stage) => stage.files);
+    const spoilt = entries.find((file) => file.path === 'Data/Images/background.png').parts[0];
+    let answers = 0;
+    const server = await browsers.serve(root, {
+        staticHost: true,
+        alter: (name, bytes) => {
+            if (name !== spoilt || ++answers > 2) {
+                return bytes;
+            }
+            const copy = Buffer.from(bytes);
+            const middle = copy.length >> 1;
+            for (let i = middle; i < middle + 64 && i < copy.length; ++i) {
+                copy[i] ^= 0xff;
+            }
+            return copy;
+        },
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const message = () => document.getElementById('connection-lost').hidden ? null
+        : document.getElementById('connection-lost-text').textContent;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await session.waitFor(page, 'the first failure\'s message', () => !document.getElementById('connection-lost').hidden);
+        const first = await page.evaluate(message);
+        if (!first.startsWith('The connection was lost')) {
+            throw new Error(`the first damaged answer said "${first}"`);
+        }
+        await page.click('#try-again');
+        await session.waitFor(page, 'the second failure\'s message', () => !document.getElementById('connection-lost').hidden);
+        const second = await page.evaluate(message);
+        if (answers < 2 || second !== `A file of the game arrived damaged twice: ${spoilt}.`) {
+            throw new Error(`after Try again the server was asked ${answers} times for ${spoilt} ` +
+                            `and the page said "${second}"`);
+        }
+        await page.click('#try-again');
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'title-after-damage', titleShown, 'the title after a damaged file came whole');
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
-                                  ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed]]) {
+                                  ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
+                                  ['damaged', damagedAnswerDoesNotStick]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;

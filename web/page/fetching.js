@@ -12,9 +12,14 @@ export function onBytesCame(listener) {
 // the game: asking again would get the same answer.
 const MISSING = new Set([404, 410]);
 
+// Parts that once came damaged or cut short: the browser may keep that answer and hand
+// it back for as long as it thinks it fresh (a static host's Last-Modified makes it
+// trust a day-old copy for hours), so they are asked of the server itself from then on.
+const fromServer = new Set();
+
 // The server's answer for a part, once it has said it has it.
 async function fetched(part) {
-    const response = await fetch(part);
+    const response = await fetch(part, fromServer.has(part) ? {cache: 'reload'} : {});
     if (!response.ok || !response.body) {
         const error = new Error(`${part}: ${response.status}`);
         error.missing = MISSING.has(response.status);
@@ -88,19 +93,45 @@ const sentAs = (file) => (file.pack ? `${file.pack.part} (${file.path})` : file.
 // The file as it was built, from the bytes sent for it: whole, unpacked, its samples
 // restored, its digest right.
 async function madeWhole(file, chunks) {
-    return checked(file, await unpack(chunks, file.gzip));
+    let bytes;
+    try {
+        bytes = await unpack(chunks, file.gzip);
+    } catch (error) {
+        throw damaged(file, `could not be unpacked (${error.message})`);
+    }
+    return checked(file, bytes);
+}
+
+const partsOf = (file) => (file.pack ? [file.pack.part] : file.parts);
+
+// A file that did not arrive whole, for whatever reason: its parts are asked of the
+// server itself next time.
+export function askServerNextTime(file) {
+    for (const part of partsOf(file)) {
+        fromServer.add(part);
+    }
+}
+
+// A file that did not arrive as the build made it; one that came so from the server
+// itself too is told as damaged.
+function damaged(file, why) {
+    const error = new Error(`${sentAs(file)} ${why}`);
+    error.damaged = partsOf(file).every((part) => fromServer.has(part));
+    error.file = sentAs(file);
+    askServerNextTime(file);
+    return error;
 }
 
 // The file's bytes, unpacked, when they are what the build made.
 async function checked(file, bytes) {
     if (bytes.length !== file.size) {
-        throw new Error(`${sentAs(file)} came ${bytes.length} bytes long, not ${file.size}`);
+        throw damaged(file, `came ${bytes.length} bytes long, not ${file.size}`);
     }
     if (file.samples) {
         restoreSamples(bytes, file.samples);
     }
     if (!await sameBytes(bytes, file.sha256)) {
-        throw new Error(`${sentAs(file)} is not the file this version lists`);
+        throw damaged(file, 'is not the file this version lists');
     }
     return bytes;
 }
@@ -123,14 +154,21 @@ export async function bringInProgram(file) {
     }
     file.received = 0;
     const responses = await Promise.all(file.parts.map(fetched));
-    // Its parts, one after the other, as they come.
+    // Its parts, one after the other, as they come; a connection lost on the way is
+    // told as such, not as a damaged file.
+    let lostOnTheWay = null;
     const chunks = (async function* () {
-        for (const response of responses) {
-            for await (const value of chunksOf(response)) {
-                file.received += value.length;
-                bytesCame();
-                yield value;
+        try {
+            for (const response of responses) {
+                for await (const value of chunksOf(response)) {
+                    file.received += value.length;
+                    bytesCame();
+                    yield value;
+                }
             }
+        } catch (error) {
+            lostOnTheWay = error;
+            throw error;
         }
     })();
     const joined = new ReadableStream({
@@ -149,7 +187,13 @@ export async function bringInProgram(file) {
         new Response(forCompiling, {headers: {'Content-Type': 'application/wasm'}}));
     // Its outcome is asked for once the bytes are checked; until then none goes unheard.
     compiling.catch(() => {});
-    await checked(file, new Uint8Array(await new Response(forChecking).arrayBuffer()));
+    let bytes;
+    try {
+        bytes = new Uint8Array(await new Response(forChecking).arrayBuffer());
+    } catch (error) {
+        throw lostOnTheWay || damaged(file, `could not be unpacked (${error.message})`);
+    }
+    await checked(file, bytes);
     return {compiling};
 }
 

@@ -1,6 +1,6 @@
 // Bringing the game's files in, in the order the game needs them, and the progress shown
 // while the game cannot start yet or a screen waits for its files.
-import {bringIn, bringInPack, bringInProgram, onBytesCame} from './fetching.js';
+import {askServerNextTime, bringIn, bringInPack, bringInProgram, onBytesCame} from './fetching.js';
 import {game, onFirstFrame, run, showMessage} from './game.js';
 import {keepOfflineCopy} from './offline.js';
 
@@ -240,6 +240,7 @@ export function fetchMore() {
                 member.fetching = false;
                 member.received = 0;
             }
+            askServerNextTime(pack ? pack.members[0] : file);
             showProgress();
             if (error.missing) {
                 fileMissing(pack ? pack.part : file.path || file.parts[0]);
@@ -252,12 +253,18 @@ export function fetchMore() {
 
 // The network went away mid-way: the page says so and offers to try again. What has
 // arrived stays; the game, if it is playing, waits for what it needs as before.
+// A file the server itself sent damaged says so instead: trying again may still help
+// (a proxy on the way, a host mid-upload).
+const connectionLostText = document.getElementById('connection-lost-text');
+const LOST_TEXT = connectionLostText.textContent;
 function loseConnection(error) {
     console.warn(`Loading stopped: ${error.message}`);
     if (lost) {
         return;
     }
     lost = true;
+    connectionLostText.textContent = error.damaged
+        ? `A file of the game arrived damaged twice: ${error.file}.` : LOST_TEXT;
     connectionLost.hidden = false;
 }
 
