@@ -12,6 +12,8 @@ import {fileComing, filesHere, instantiateProgram, runtimeInitialized, startLoad
     from './page/loading.js';
 import {offerTouchControls} from './page/touch.js';
 
+// The page's script runs: the note for a page whose script cannot goes.
+document.getElementById('no-script').remove();
 keepFitting();
 offerFullScreen();
 waitForThePlayer();

@@ -29,7 +29,10 @@ const TYPES = {
 // server's "sent" lists each answer: {name, status, bytes} (bytes of the body).
 // With staticHost, the answers carry only a Last-Modified ten days old, as many static
 // hosts send: a browser then keeps and trusts its copy for about a day without asking.
-function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0, staticHost = false} = {}) {
+// With scriptType, .js files are sent as that type and with "nosniff", which browsers
+// then refuse to run.
+function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0, staticHost = false,
+                      scriptType = null} = {}) {
     const sent = [];
     const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -57,6 +60,10 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
         let bytes = known ? Buffer.from(extra[name]) : fs.readFileSync(file);
         if (alter) {
             bytes = alter(name, bytes);
+        }
+        if (scriptType && path.extname(file) === '.js') {
+            answer(200, name, bytes, {'Content-Type': scriptType, 'X-Content-Type-Options': 'nosniff'});
+            return;
         }
         if (staticHost) {
             const modified = new Date(Date.now() - 10 * 24 * 3600 * 1000).toUTCString();

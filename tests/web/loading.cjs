@@ -12,7 +12,8 @@
 //   holds every file whole (each matches its hash);
 // - a file the host answers with 404 is named as missing, with no retry offered or made;
 // - on a static host, a damaged answer the browser keeps does not stick: Try again asks
-//   the server itself, a second damaged answer is told as such, and the third try plays.
+//   the server itself, a second damaged answer is told as such, and the third try plays;
+// - scripts a host sends as text (with nosniff) cannot run: the page says so.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -399,7 +400,28 @@ async function damagedAnswerDoesNotStick(browser, root) {
         await page.click('#start');
         await startsWithEveryFirstFile(page);
         await session.expect(page, 'title-after-damage', titleShown, 'the title after a damaged file came whole');
+        if (await page.evaluate(() => document.getElementById('no-script') !== null)) {
+            throw new Error('the note for scripts that did not run is still on a page whose scripts ran');
+        }
         session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// A host that sends the page's scripts as text with "nosniff": none of them runs, and
+// the page says so instead of "Loading…" for ever. Where they run, the note is gone.
+async function refusedScriptsAreTold(browser, root) {
+    const server = await browsers.serve(root, {scriptType: 'text/plain'});
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        await page.goto(url, {waitUntil: 'load'});
+        await session.waitFor(page, 'the note that the scripts did not run', () => {
+            const note = document.getElementById('no-script');
+            return note && getComputedStyle(note).visibility === 'visible' && note.offsetHeight > 0;
+        });
         await page.close();
     } finally {
         await browsers.stopServing(server);
@@ -411,7 +433,7 @@ async function main() {
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
-                                  ['damaged', damagedAnswerDoesNotStick]]) {
+                                  ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
