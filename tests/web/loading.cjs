@@ -389,6 +389,14 @@ async function damagedAnswerDoesNotStick(browser, root) {
         if (!first.startsWith('The connection was lost')) {
             throw new Error(`the first damaged answer said "${first}"`);
         }
+        // One message at a time: the start overlay's words do not show through.
+        const through = await page.evaluate(() => {
+            const start = document.getElementById('start');
+            return !start.hidden && getComputedStyle(start.querySelector('.panel')).visibility !== 'hidden';
+        });
+        if (through) {
+            throw new Error('the start overlay\'s words show through the message');
+        }
         await page.click('#try-again');
         await session.waitFor(page, 'the second failure\'s message', () => !document.getElementById('connection-lost').hidden);
         const second = await page.evaluate(message);

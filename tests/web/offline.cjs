@@ -213,6 +213,17 @@ async function brokenCopy(browser, base) {
         return note !== null && getComputedStyle(note).visibility === 'visible' &&
             note.getBoundingClientRect().width > 0 && /will not play offline/.test(note.textContent);
     });
+    // It hides none of the keys listed under the game.
+    const covered = await page.evaluate(() => {
+        const note = document.getElementById('offline-note').getBoundingClientRect();
+        return [...document.querySelectorAll('#controls li:not(#offline-note)')].filter((key) => {
+            const box = key.getBoundingClientRect();
+            return box.left < note.right && note.left < box.right && box.top < note.bottom && note.top < box.bottom;
+        }).map((key) => key.textContent);
+    });
+    if (covered.length > 0) {
+        throw new Error(`the note that the game will not play offline covers the keys ${covered.join(', ')}`);
+    }
     await startToTitle(page, 'broken-copy');
     await page.screenshot({path: path.join(workDir, 'no-offline-copy.png')});
     await page.close();

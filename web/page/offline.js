@@ -41,9 +41,13 @@ function offlineCopyFailed(why) {
     if (document.getElementById('offline-note')) {
         return;
     }
-    const note = document.createElement('p');
+    // Beside the key list where it shows (over it, it would hide the keys); where it
+    // does not (a touch screen), in a corner of the page.
+    const controls = document.getElementById('controls');
+    const inList = controls && getComputedStyle(controls).display !== 'none';
+    const note = document.createElement(inList ? 'li' : 'p');
     note.id = 'offline-note';
     note.setAttribute('role', 'status');
     note.textContent = 'This game will not play offline: its files could not be saved.';
-    document.body.appendChild(note);
+    (inList ? controls : document.body).appendChild(note);
 }
