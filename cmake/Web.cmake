@@ -57,8 +57,8 @@ set(BRINDLEWICK_WEB_START_FILES
 # The title screen's, while the splash plays.
 set(BRINDLEWICK_WEB_TITLE_FILES Images/title.png Sound/select.wav Sound/logo.ogg Music/title.ogg)
 # Then, while the title shows, the own files of the screens it leads to: the instructions'
-# map, then the credits'. The game waits for one of these stages by its name (map,
-# credits) when its screen is next.
+# map, then the credits'. A screen made before its files are in waits in its load for
+# each file it opens (the page brings that one first), not for the rest of a stage.
 set(BRINDLEWICK_WEB_MAP_FILES Images/gear.png)
 set(BRINDLEWICK_WEB_CREDITS_FILES Images/credits.png)
 # Then a level's music and sounds first; the other screens' after.
@@ -89,6 +89,20 @@ target_link_options(brindlewick_web_libs INTERFACE -lopenal)
 function(brindlewick_web_page target)
     # Linked beside the build; the page gets the program gzipped, in parts, from data/.
     set(program_dir ${CMAKE_BINARY_DIR}/web-program)
+    # The functions a load's wait may pass through: every one of the game's own.
+    set(wait_list ${CMAKE_BINARY_DIR}/generated/web-wait-list.txt)
+    file(GLOB_RECURSE game_sources CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/core/* ${CMAKE_SOURCE_DIR}/src/display/*
+         ${CMAKE_SOURCE_DIR}/src/sprites/* ${CMAKE_SOURCE_DIR}/src/text/*
+         ${CMAKE_SOURCE_DIR}/src/gameplay/* ${CMAKE_SOURCE_DIR}/src/screens/*
+         ${CMAKE_SOURCE_DIR}/src/common/* ${CMAKE_SOURCE_DIR}/src/base/*)
+    add_custom_command(
+        OUTPUT ${wait_list}
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/WebWaitList.py
+                ${CMAKE_SOURCE_DIR}/src ${wait_list}
+        DEPENDS ${game_sources} ${CMAKE_SOURCE_DIR}/cmake/WebWaitList.py
+        VERBATIM)
+    add_custom_target(${target}_wait_list DEPENDS ${wait_list})
     set_target_properties(${target} PROPERTIES
         SUFFIX ".js"
         RUNTIME_OUTPUT_DIRECTORY ${program_dir})
@@ -102,7 +116,15 @@ function(brindlewick_web_page target)
         # writes the data into FS as it arrives.
         -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
         -sFORCE_FILESYSTEM=1
-        -sENVIRONMENT=web)
+        -sENVIRONMENT=web
+        # A load that finds its file still on the way waits for it where it is, in the
+        # middle of the game's step (TWebPage), and the step goes on once the file is in:
+        # the functions that can be on the stack then are built to be put aside and taken
+        # up again, and only those (cmake/WebWaitList.py).
+        -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=@${wait_list}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${wait_list})
+    set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "bash ${CMAKE_SOURCE_DIR}/cmake/WebLink.sh")
+    add_dependencies(${target} ${target}_wait_list)
     # The page, its modules (page.js loads those of page/), its install manifest, and the
     # icons the data generator drew: each as source|where it goes in the page.
     set(page_files)

@@ -8,7 +8,7 @@ import './page/sound.js';
 import {offerFullScreen} from './page/fullScreen.js';
 import {gameEnded, gameOver, showMessage, waitForThePlayer} from './page/game.js';
 import {keepFitting} from './page/layout.js';
-import {fileComing, filesHere, instantiateProgram, runtimeInitialized, startLoading, waitForFiles}
+import {fileArrives, fileComing, instantiateProgram, runtimeInitialized, startLoading}
     from './page/loading.js';
 import {offerTouchControls} from './page/touch.js';
 
@@ -23,9 +23,8 @@ startLoading();
 window.Module = {
     canvas: document.getElementById('canvas'),
     instantiateWasm: instantiateProgram,
-    filesHere,
     fileComing,
-    onWaitForFiles: waitForFiles,
+    fileArrives,
     print: (text) => console.log(text),
     // The game's own notices; a fatal one also comes on the page.
     printErr: (text) => console.warn(text),

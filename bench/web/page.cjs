@@ -152,18 +152,12 @@ async function measure(engine, round, root) {
 function recordFirstFrame() {
     window.waitedMs = 0;
     document.addEventListener('DOMContentLoaded', () => {
-        const shown = window.Module.onWaitForFiles;
-        let since = null;
-        window.Module.onWaitForFiles = (waiting) => {
-            if (waiting) {
-                since = performance.now();
-            } else if (since !== null) {
+        const arrives = window.Module.fileArrives;
+        window.Module.fileArrives = (file) => {
+            const since = performance.now();
+            return arrives(file).then(() => {
                 window.waitedMs += performance.now() - since;
-                since = null;
-            }
-            if (shown) {
-                shown(waiting);
-            }
+            });
         };
         window.Module.onFramePass = () => {
             if (window.firstFrameMs === undefined) {

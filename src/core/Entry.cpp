@@ -14,9 +14,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/Sound.h"
-#include "screens/TCreditsScreen.h"
 #include "screens/TIntroScreen.h"
-#include "screens/TMapScreen.h"
 #include "screens/TTitleScreen.h"
 
 namespace {
@@ -209,55 +207,6 @@ bool MainLoopPass() {
 }
 
 namespace {
-constexpr int KEY_C = 67;
-// A pass runs at most this many logic steps: 20 whole ones and the fractional one.
-constexpr int MOST_STEPS_A_PASS = 21;
-constexpr int MOUSE_BUTTONS = 3;
-
-bool ClickWaiting() {
-    for (int button = 1; button <= MOUSE_BUTTONS; ++button) {
-        if (MouseHitsWaiting(button) > 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// On a page the data comes in while the game runs, in the order the screens need it: the
-// files of start-up and the splash before the game starts, the title's while the splash
-// plays, then the instructions' map's and the credits' own, then the rest. A pass that
-// may leave the screen for one whose files are not here yet waits for them, named as the
-// build names their stage (cmake/Web.cmake; a stage's wait takes in the stages before
-// it); every other pass goes on. (On a desktop nothing asks: every file is there.)
-const char* FilesThePassMayNeed() {
-    const auto& screen = game->currentScreen;
-    if (const auto intro = std::dynamic_pointer_cast<TIntroScreen>(screen)) {
-        const bool ending = intro->counter + MOST_STEPS_A_PASS >= intro->LENGTH;
-        const bool skipped =
-            KeyHitsWaiting(Key::SPACE) > 0 || KeyHitsWaiting(Key::ENTER) > 0 || ClickWaiting();
-        return ending || skipped ? "title" : nullptr;
-    }
-    if (std::dynamic_pointer_cast<TTitleScreen>(screen)) {
-        // Space shows the instructions' map, C the credits (after the map, should both
-        // be waiting).
-        if (KeyHitsWaiting(KEY_C) > 0) {
-            return "credits";
-        }
-        return KeyHitsWaiting(Key::SPACE) > 0 ? "map" : nullptr;
-    }
-    if (std::dynamic_pointer_cast<TMapScreen>(screen)) {
-        // Space or a click starts the level, which leads on to every other screen; Esc
-        // goes back to the title.
-        return KeyHitsWaiting(Key::SPACE) > 0 || ClickWaiting() ? "all" : nullptr;
-    }
-    if (std::dynamic_pointer_cast<TCreditsScreen>(screen)) {
-        // The credits lead only back to the title.
-        return nullptr;
-    }
-    // Every other screen lies past the level's wait.
-    return "all";
-}
-
 bool firstPassDone = false;
 
 // A pass of the loop, unless the quit chord ends it first.
@@ -276,7 +225,7 @@ bool LoopPass() {
 int RunMainLoop() {
     firstPassDone = false;
     // On a page the browser runs the passes, one per animation frame.
-    Host::RunPasses(LoopPass, FilesThePassMayNeed);
+    Host::RunPasses(LoopPass);
     return 0;
 }
 

@@ -4,11 +4,10 @@
 #include "platform/web/TWebPage.h"
 #endif
 
-void Host::RunPasses(bool (*pass)(), const char* (*filesNeeded)()) {
+void Host::RunPasses(bool (*pass)()) {
 #ifdef __EMSCRIPTEN__
-    TWebPage::RunEachFrame(pass, filesNeeded);
+    TWebPage::RunEachFrame(pass);
 #else
-    static_cast<void>(filesNeeded);
     while (pass()) {
     }
 #endif

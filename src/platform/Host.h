@@ -14,10 +14,8 @@ inline constexpr bool onAPage = false;
 
 // Runs pass until it returns false. On a desktop it then comes back. On a page the
 // browser calls pass once per animation frame, the game then ends on the page, and this
-// never comes back; before each pass filesNeeded names the files that pass may need (a
-// stage as the build names it in cmake/Web.cmake, such as "title", with every stage
-// before it; "all" for every file; or nothing), and the pass waits, with the page's
-// progress showing, until they are here.
-void RunPasses(bool (*pass)(), const char* (*filesNeeded)());
+// never comes back; the page brings the data in meanwhile, and a load that finds its
+// file still on the way waits in the pass for it, as a load waits for a slow disk.
+void RunPasses(bool (*pass)());
 
 } // namespace Host

@@ -12,14 +12,6 @@ int KeyHit(int key) {
     return State().KeyHit(key);
 }
 
-int KeyHitsWaiting(int key) {
-    return State().KeyHitsWaiting(key);
-}
-
-int MouseHitsWaiting(int button) {
-    return State().MouseHitsWaiting(button);
-}
-
 int ChordHit(int key, int modifier) {
     return State().ChordHit(key, modifier);
 }

@@ -7,8 +7,6 @@
 // Presses of key since it was last asked; asking resets them, so the first
 // asker takes them.
 int KeyHit(int key);
-// Presses of key waiting for KeyHit, left for it to take.
-int KeyHitsWaiting(int key);
 // Presses of key made while modifier was held at the moment the key went down,
 // since they were last asked. A chord is decided when its key goes down, so a
 // modifier pressed later never turns a plain press into a chord. Asking takes
@@ -25,8 +23,6 @@ int KeyDown(int key);
 int BeginInputStep();
 // Clicks of a mouse button (1 left, 2 right, 3 middle) since it was last asked.
 int MouseHit(int button);
-// Clicks of a mouse button waiting for MouseHit, left for it to take.
-int MouseHitsWaiting(int button);
 int MouseDown(int button);
 // The next typed character, or 0.
 int GetChar();

@@ -12,21 +12,6 @@ TEST_F(InputTest, KeyHitCountsPressesForTheFirstAskerOnly) {
     EXPECT_EQ(KeyHit(Key::SPACE), 0);
 }
 
-// A page asks whether a key or a click is waiting before it lets the game see them.
-TEST_F(InputTest, HitsWaitingAreCountedAndLeftForTheirAsker) {
-    backend.QueueKeyPress(Key::SPACE);
-    backend.QueueMouseDown(1);
-    EXPECT_EQ(KeyHitsWaiting(Key::SPACE), 1);
-    EXPECT_EQ(KeyHitsWaiting(Key::SPACE), 1) << "asking again takes nothing";
-    EXPECT_EQ(MouseHitsWaiting(1), 1);
-    EXPECT_EQ(KeyHitsWaiting(-1), 0);
-    EXPECT_EQ(MouseHitsWaiting(9), 0);
-    EXPECT_EQ(KeyHit(Key::SPACE), 1);
-    EXPECT_EQ(MouseHit(1), 1);
-    EXPECT_EQ(KeyHitsWaiting(Key::SPACE), 0);
-    EXPECT_EQ(MouseHitsWaiting(1), 0);
-}
-
 TEST_F(InputTest, AutoRepeatKeepsAKeyHeldWithoutANewHit) {
     backend.QueueKeyDown(Key::LEFT);
     backend.Queue({TInputEventKind::KeyDown, Key::LEFT, 0, 0, true});

@@ -13,7 +13,11 @@
 // - a file the host answers with 404 is named as missing, with no retry offered or made;
 // - on a static host, a damaged answer the browser keeps does not stick: Try again asks
 //   the server itself, a second damaged answer is told as such, and the third try plays;
-// - scripts a host sends as text (with nosniff) cannot run: the page says so.
+// - scripts a host sends as text (with nosniff) cannot run: the page says so;
+// - keys pressed during a wait go where a slow read's go on a desktop: Space then Esc
+//   while the title waits for the instructions' picture shows the instructions, and on
+//   the splash the title, never the end of the game; a skip during the wait stops the
+//   jingle at once.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -184,6 +188,121 @@ async function nextScreensOwnFilesEndTheWait(browser, root) {
             throw new Error('the progress still shows over the instructions');
         }
         letThrough('later');
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// Holds back every request whose address starts with one of the prefixes until let
+// through; the rest go on.
+async function holdBack(page, prefixes) {
+    const held = [];
+    let holding = true;
+    await intercept(page, (request, name) => {
+        if (holding && prefixes.some((prefix) => name.startsWith(prefix))) {
+            held.push(request);
+        } else {
+            request.continue();
+        }
+    });
+    return {
+        asked: () => held.length > 0,
+        letThrough: () => {
+            holding = false;
+            for (const request of held.splice(0)) {
+                request.continue();
+            }
+        },
+    };
+}
+
+// Keys pressed while a screen waits for its file are taken by the game as a slow read's
+// are: by the look the change makes at the keys once the screen is made, never by the
+// screen the player left. They never end the game.
+async function staysOn(page, name, check, what) {
+    await frames(page, 30);
+    await session.expect(page, name, check, what);
+    if (await shown(page, 'thanks')) {
+        throw new Error(`the game ended instead of staying on ${what}`);
+    }
+}
+
+// Space and then Esc while the instructions' picture is held back: the instructions
+// come once it is in, as Space asked, and the game goes on (Esc on the title would
+// have ended it).
+async function keysDuringTheTitlesWait(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        const gear = await holdBack(page, ['data/Data/Images/gear.png']);
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'keys-title', titleShown, 'the title');
+        await page.keyboard.press(SPACE);
+        await session.waitFor(page, 'the progress over the waiting title',
+                              () => !document.getElementById('loading').hidden);
+        await page.keyboard.press('Escape');
+        await frames(page, 10);
+        if (!gear.asked()) {
+            throw new Error('the instructions\' picture was never asked for');
+        }
+        if (await shown(page, 'thanks')) {
+            throw new Error('Esc during the wait ended the game from the title');
+        }
+        gear.letThrough();
+        await staysOn(page, 'keys-instructions', instructionsShown, 'the instructions');
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// A skip of the splash while the title's picture is held back: the jingle stops at once
+// (the skip stops it before the title is made), and Esc pressed during the wait is not
+// taken by the splash: the title comes, and the game goes on.
+async function skipDuringTheSplashsWait(browser, root) {
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame);
+        // Every sound the page stops, by the length of what it was playing.
+        await page.evaluateOnNewDocument(() => {
+            window.stoppedSounds = [];
+            const stop = AudioBufferSourceNode.prototype.stop;
+            AudioBufferSourceNode.prototype.stop = function (...rest) {
+                window.stoppedSounds.push(this.buffer ? this.buffer.duration : 0);
+                return stop.apply(this, rest);
+            };
+        });
+        const title = await holdBack(page, ['data/Data/Images/title.png']);
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await page.keyboard.press(SPACE);
+        await session.waitFor(page, 'the progress over the waiting splash',
+                              () => !document.getElementById('loading').hidden);
+        // The jingle lasts 2.4 s: stopped, not ended, while the title's picture is held.
+        await session.waitFor(page, 'the jingle stopped during the wait',
+                              () => window.stoppedSounds.some((seconds) => seconds > 2));
+        await page.keyboard.press('Escape');
+        await frames(page, 10);
+        if (await shown(page, 'thanks')) {
+            throw new Error('Esc during the wait ended the game from the splash');
+        }
+        if (!(await shown(page, 'loading'))) {
+            throw new Error('the wait ended while the title\'s picture was still held back');
+        }
+        title.letThrough();
+        await staysOn(page, 'skip-title', titleShown, 'the title');
         session.check();
         await page.close();
     } finally {
@@ -441,7 +560,8 @@ async function main() {
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
-                                  ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold]]) {
+                                  ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold],
+                                  ['keys', keysDuringTheTitlesWait], ['skip', skipDuringTheSplashsWait]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -457,7 +577,7 @@ async function main() {
     }
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
                 'progress showing, the next screen waits for its own files only, a lost connection is told and recovered from, nothing spoilt kept, ' +
-                'and a file missing on the host is named');
+                'a file missing on the host is named, and keys and a skip during a wait go where they go on a desktop');
 }
 
 main().catch((error) => {

@@ -10,9 +10,9 @@ const prompt = document.getElementById('prompt');
 
 // files.js lists the program and the data by stage, in the order the game needs them:
 // what start-up and the splash load, then the title's, then the rest. The game starts
-// once the first stage is here; the others arrive while it plays, and a screen whose
-// files are late waits for them with the progress showing (Module.filesHere). Each
-// file is used only whole: every part arrived, unpacked and the size it should be.
+// once the first stage is here; the others arrive while it plays, and a load that finds
+// its file still on the way waits for it, with the progress showing (Module.fileArrives).
+// Each file is used only whole: every part arrived, unpacked and the size it should be.
 const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
 const FETCHES_AT_ONCE = 6;
 const FILES_BESIDE_THE_PROGRAM = 1;
@@ -46,7 +46,8 @@ stages.forEach((stage, order) => {
         Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) ||
         weight(b) - weight(a));
     for (const file of inOrder) {
-        files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false}));
+        files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false,
+                                        awaited: false, waiters: []}));
     }
 });
 const byPath = new Map(files.filter((file) => file.path).map((file) => [pathKey(file.path), file]));
@@ -58,7 +59,7 @@ let lost = false;
 // A file the host does not have: nothing more is asked for.
 let missing = false;
 // The stage the page is showing progress for: the first until the game starts, then
-// the one a waiting screen needs.
+// that of the file a load waits for.
 let shownStage = 0;
 
 function stageHere(order) {
@@ -111,6 +112,12 @@ function writeFile(file) {
     file.bytes = null;
     file.here = true;
     makePictures();
+    if (file.waiters.length > 0) {
+        // The load waiting for it goes on (the next one it makes may wait again, before
+        // the browser shows anything).
+        loading.hidden = true;
+        file.waiters.splice(0).forEach((goOn) => goOn());
+    }
 }
 
 // Until the game starts, start-up's pictures are made as their files arrive, in the
@@ -200,9 +207,11 @@ export function fetchMore() {
                                                           !file.pack).length +
         [...packs.values()].filter((pack) => pack.fetching).length;
     while (!lost && fetching < FETCHES_AT_ONCE) {
-        const file = files.find((candidate) => wantedNow(candidate) && candidate.stage < stagesWanted() &&
-                                               (!programComing || candidate.program || candidate.script ||
-                                                besideTheProgram() < FILES_BESIDE_THE_PROGRAM));
+        // A file a load waits for comes before any other.
+        const file = files.find((candidate) => wantedNow(candidate) && candidate.awaited) ||
+            files.find((candidate) => wantedNow(candidate) && candidate.stage < stagesWanted() &&
+                                      (!programComing || candidate.program || candidate.script ||
+                                       besideTheProgram() < FILES_BESIDE_THE_PROGRAM));
         if (!file) {
             return;
         }
@@ -324,28 +333,33 @@ export function instantiateProgram(imports, receive) {
     return {};
 }
 
-// Asked by the game before each frame: whether the files a screen may go on to are here.
-// The game names a stage as files.js does ('title'); any other name ('all') means every
-// file.
-export function filesHere(name) {
-    const order = stages.findIndex((stage) => stage.name === name);
-    return stageHere(order >= 0 ? order : stages.length - 1);
-}
-
 // Asked before making a picture ahead of its screen: whether it is still coming.
 export function fileComing(path) {
     const file = byPath.get(pathKey(path));
     return Boolean(file && !file.here);
 }
 
-// The game waits for files (or stops waiting): the progress shows over it meanwhile.
-export function waitForFiles(waiting) {
-    if (waiting) {
-        const name = files.find((file) => !file.here);
-        shownStage = name ? name.stage : shownStage;
-        showProgress();
+// A load of the game asks for a file still on its way: it comes first in line, and the
+// progress shows over the game's last frame until it is in. Meanwhile the game's music
+// keeps streaming and its pictures whose files are in are made, each animation frame.
+export function fileArrives(path) {
+    const file = byPath.get(pathKey(path));
+    if (!file || file.here) {
+        return Promise.resolve();
     }
-    loading.hidden = !waiting;
+    file.awaited = true;
+    shownStage = file.stage;
+    showProgress();
+    loading.hidden = false;
+    fetchMore();
+    const whileWaiting = () => {
+        if (!file.here && !game.ended) {
+            Module._brindlewick_while_waiting();
+            requestAnimationFrame(whileWaiting);
+        }
+    };
+    requestAnimationFrame(whileWaiting);
+    return new Promise((goOn) => file.waiters.push(goOn));
 }
 
 // The first stage comes at once; the others once the game's first frame is up, and

@@ -33,8 +33,6 @@ public:
 
     // Presses since the last question, reset to 0 by asking.
     int KeyHit(int key);
-    // Presses waiting for KeyHit, left for it.
-    int KeyHitsWaiting(int key) const { return ValidKey(key) ? keyHits_[key] : 0; }
     // Presses of key made while modifier (Modifier::CTRL or ALT) was held;
     // taking them takes them from KeyHit as well.
     int ChordHit(int key, int modifier);
@@ -42,8 +40,6 @@ public:
     // already let go reads up from the next step on.
     int KeyDown(int key);
     int MouseHit(int button);
-    // Clicks waiting for MouseHit, left for it.
-    int MouseHitsWaiting(int button) const { return ValidButton(button) ? mouseHits_[button] : 0; }
     int MouseDown(int button) const;
     // The next typed character, or 0.
     int GetChar();

@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void (*arrivalWait)(const std::string& path) = nullptr;
+
 // The entry of folder whose name equals name without regard to case, or empty.
 fs::path MatchInFolder(const fs::path& folder, const std::string& name) {
     std::error_code error;
@@ -24,7 +26,14 @@ fs::path MatchInFolder(const fs::path& folder, const std::string& name) {
 
 } // namespace
 
+void SetArrivalWait(void (*wait)(const std::string& path)) {
+    arrivalWait = wait;
+}
+
 std::string ResolvePath(const std::string& path) {
+    if (arrivalWait) {
+        arrivalWait(path);
+    }
     std::error_code error;
     if (path.empty() || fs::exists(path, error)) {
         return path;

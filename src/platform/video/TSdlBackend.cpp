@@ -148,6 +148,12 @@ bool TSdlBackend::InitVideo() {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame and shows it when the frame returns; a swap or a
+    // delay must not hand the page back in the middle of the frame (the only wait
+    // inside a frame is a load's for its file: platform/web).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     SkipComposeTable();
     FitSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

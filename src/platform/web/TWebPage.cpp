@@ -9,12 +9,13 @@
 
 #include "platform/Sound.h"
 #include "platform/input/TTouchKeys.h"
+#include "platform/media/FilePath.h"
 #include "platform/media/TImagePreloader.h"
 
 namespace {
 bool (*framePass)() = nullptr;
-const char* (*filesNeeded)() = nullptr;
-bool waitingForFiles = false;
+// Set while the game's own pass runs: only there may a load wait for its file.
+bool inPass = false;
 
 // Each animation frame gives this long to the pictures loading for later
 // screens: the frame stays short, and the pictures are made long before the
@@ -39,16 +40,6 @@ void ReportPass(double started, double passEnded) {
     // clang-format on
 }
 
-// Whether the page has brought in these files (page.js knows which they are). A page
-// with nothing to bring in has them all.
-bool FilesHere(const char* files) {
-    // clang-format off
-    return EM_ASM_INT({
-        return Module.filesHere ? (Module.filesHere(UTF8ToString($0)) ? 1 : 0) : 1;
-    }, files) != 0;
-    // clang-format on
-}
-
 // Whether the page is still bringing this file in.
 bool FileStillComing(const std::string& path) {
     // clang-format off
@@ -58,36 +49,34 @@ bool FileStillComing(const std::string& path) {
     // clang-format on
 }
 
-// The page shows its progress over the game while the game waits for files.
-void ShowWaiting(bool waiting) {
-    if (waiting == waitingForFiles) {
-        return;
-    }
-    waitingForFiles = waiting;
-    // clang-format off
-    EM_ASM({
-        if (Module.onWaitForFiles) Module.onWaitForFiles($0 !== 0);
-    }, waiting ? 1 : 0);
-    // clang-format on
-}
+// Comes back once the page has the file in the game's file system. The page puts it
+// first in line and shows its progress over the last frame meanwhile; the browser
+// goes on with its own work, the keys pressed meanwhile queue up for the game, and the
+// page calls brindlewick_while_waiting each animation frame.
+// clang-format off
+EM_ASYNC_JS(void, AwaitFileFromPage, (const char* path), {
+    await Module.fileArrives(UTF8ToString(path));
+});
+// clang-format on
 
-// A pass that may need files the page has not brought in yet is held back, whole, until
-// they are here: the game never finds a picture or a sound missing on the way.
-bool MustWaitForFiles() {
-    const char* files = filesNeeded ? filesNeeded() : nullptr;
-    const bool wait = files != nullptr && !FilesHere(files);
-    ShowWaiting(wait);
-    return wait;
+// A load in the game's pass that finds its file still on the way waits for it there,
+// as a load waits for a slow disk, and the step goes on from it once the file is in.
+// Loads outside the pass (start-up's pictures made as their files arrive) never find
+// a file still coming: they pass such a file over.
+void WaitForArrival(const std::string& path) {
+    if (inPass && FileStillComing(path)) {
+        // What the page runs meanwhile (brindlewick_while_waiting) is not the pass.
+        inPass = false;
+        AwaitFileFromPage(path.c_str());
+        inPass = true;
+    }
 }
 
 void RunFramePass() {
-    if (MustWaitForFiles()) {
-        // The screen on show keeps its music going while the next one's files come.
-        UpdateSoundMix();
-        return;
-    }
     const double started = emscripten_get_now();
+    inPass = true;
     const bool going = framePass();
+    inPass = false;
     const double passEnded = emscripten_get_now();
     if (going) {
         TImagePreloader::Instance().Work(TImagePreloader::TClock::now() + PRELOAD_SLICE);
@@ -98,6 +87,14 @@ void RunFramePass() {
     }
 }
 } // namespace
+
+// While a load waits for its file, the page calls here each animation frame: the
+// music on show keeps streaming, and the pictures of the batch whose files are in are
+// made meanwhile (the one waiting is passed over: its file is still coming).
+extern "C" EMSCRIPTEN_KEEPALIVE void brindlewick_while_waiting() {
+    UpdateSoundMix();
+    TImagePreloader::Instance().Work(TImagePreloader::TClock::now() + PRELOAD_SLICE);
+}
 
 // Before the game starts, the page calls here as start-up's files arrive: the pictures
 // start-up will load are made from them, a slice of at most milliseconds at a time, in
@@ -117,10 +114,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int brindlewick_touch_key(const char* name, int 
     return TTouchKeys::Press(name, down != 0) ? 1 : 0;
 }
 
-void TWebPage::RunEachFrame(bool (*pass)(), const char* (*needed)()) {
+void TWebPage::RunEachFrame(bool (*pass)()) {
     framePass = pass;
-    filesNeeded = needed;
     TImagePreloader::Instance().SetStillComing(FileStillComing);
+    SetArrivalWait(WaitForArrival);
     // No frame rate of our own: the browser calls once per animation frame.
     emscripten_set_main_loop(RunFramePass, 0, 1);
     // The call above hands the loop to the browser and does not come back.
