@@ -16,13 +16,13 @@ make_tree() {
     printf '#include <SDL.h>\n#include <epoxy/gl.h>\n#include "platform/video/TWindow.h"\n' \
         >"$work/src/platform/video/TWindow.cpp"
     printf '#include "base/TList.h"\n#include "platform/video/TWindow.h"\n' \
-        >"$work/src/platform/Graphics.cpp"
-    printf '#pragma once\n' >"$work/src/platform/Graphics.h"
+        >"$work/src/platform/api/Graphics.cpp"
+    printf '#pragma once\n' >"$work/src/platform/api/Graphics.h"
     printf '#pragma once\n#include "platform/video/TEvents.h"\n' >"$work/src/platform/video/TWindow.h"
     printf '#pragma once\n#include <SDL.h>\n' >"$work/src/platform/video/TEvents.h"
-    printf '#include "platform/Graphics.h"\n' >"$work/src/platform/web/TPage.cpp"
+    printf '#include "platform/api/Graphics.h"\n' >"$work/src/platform/web/TPage.cpp"
     printf '#pragma once\n' >"$work/src/base/TList.h"
-    printf '#include "platform/Graphics.h"\n#include "base/TList.h"\n' >"$work/src/core/TGame.cpp"
+    printf '#include "platform/api/Graphics.h"\n#include "base/TList.h"\n' >"$work/src/core/TGame.cpp"
 }
 
 checks=0
@@ -42,10 +42,10 @@ fi
 cases='
 core/TGame.cpp|#include <SDL.h>|core/TGame.cpp:3: only platform/video, audio, input and media may include
 platform/headless/TFake.cpp|#include <AL/al.h>|platform/headless/TFake.cpp:1: only platform
-platform/Graphics.cpp|#include FT_FREETYPE_H|platform/Graphics.cpp:3: only platform
+platform/api/Graphics.cpp|#include FT_FREETYPE_H|platform/api/Graphics.cpp:3: only platform
 base/TList.h|#include "png.h"|base/TList.h:2: only platform
 core/TGame.cpp|#include "platform/video/TWindow.h"|core/TGame.cpp:3: game code includes only the top of platform/
-platform/video/TWindow.h|#include "platform/Graphics.h"|include circle
+platform/video/TWindow.h|#include "platform/api/Graphics.h"|include circle
 platform/web/TPage.cpp|#include "platform/video/TEvents.h"|platform/web/TPage.cpp:2: platform/video/TEvents.h brings a library
 platform/headless/TFake.cpp|#include "platform/video/TWindow.h"|platform/headless/TFake.cpp:1: platform/video/TWindow.h brings a library
 '
