@@ -12,10 +12,10 @@
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
-#include "platform/Images.h"
-#include "platform/Random.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Images.h"
+#include "platform/api/Random.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 #include "screens/TGameScreen.h"
 #include "screens/THUD.h"
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "platform/Fonts.h"
-#include "platform/Images.h"
-#include "platform/Sound.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Images.h"
+#include "platform/api/Sound.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

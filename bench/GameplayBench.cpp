@@ -2,8 +2,8 @@
 
 #include "CrowdedScene.h"
 #include "StepShare.h"
-#include "platform/TPlatform.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

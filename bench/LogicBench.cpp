@@ -5,8 +5,8 @@
 #include "base/TList.h"
 #include "core/Globals.h"
 #include "core/TGame.h"
-#include "platform/TPlatform.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

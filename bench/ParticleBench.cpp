@@ -3,8 +3,8 @@
 #include "CrowdedScene.h"
 #include "StepShare.h"
 #include "core/Globals.h"
-#include "platform/TPlatform.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 #include "screens/TGameScreen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/Strings.h"
-#include "platform/Fonts.h"
+#include "platform/api/Fonts.h"
 
 namespace {
 constexpr int SCREEN_WIDTH = 1024;

@@ -10,8 +10,8 @@
 #include "core/Globals.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Random.h"
 #include "screens/TTitleScreen.h"
 
 namespace {

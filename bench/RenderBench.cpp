@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
+#include "platform/seam/TPlatform.h"
 #include "platform/video/TSdlBackend.h"
 
 namespace {

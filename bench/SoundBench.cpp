@@ -7,10 +7,10 @@
 #include "../tests/platform/SoundTestFiles.h"
 #include "core/TChannelArray.h"
 #include "core/TGame.h"
-#include "platform/Sound.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Sound.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

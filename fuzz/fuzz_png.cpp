@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/media/TPngReader.h"
 #include "platform/media/TPngSlicedDecoder.h"
 

@@ -3,11 +3,11 @@
 #include <system_error>
 
 #include "core/Entry.h"
-#include "platform/Exits.h"
-#include "platform/THeapArenas.h"
-#include "platform/TPlatform.h"
-#include "platform/TSignalExit.h"
+#include "platform/api/Exits.h"
 #include "platform/media/TDataFolder.h"
+#include "platform/process/THeapArenas.h"
+#include "platform/process/TSignalExit.h"
+#include "platform/seam/TPlatform.h"
 #include "platform/video/TSdlBackend.h"
 
 #ifndef BRINDLEWICK_SHARE_FROM_EXE

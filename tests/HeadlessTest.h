@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "platform/TPlatform.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 
 // A test on a fresh headless platform with the globals of a newly started program.
 class HeadlessTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "core/Globals.h"
 #include "display/TGameImage.h"
 #include "display/TImageBank.h"
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 
 // Fills the image bank with blank pictures of the sizes, cells and handles of
 // the game's shared pictures, for code that runs the game without its Data/

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "base/Strings.h"
-#include "platform/Exits.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
 
 int ccRound(double value) {
     return static_cast<int>(std::floor(value + 0.5));

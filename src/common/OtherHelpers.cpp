@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Strings.h"
-#include "platform/Exits.h"
-#include "platform/Graphics.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Graphics.h"
 
 int ccFastRand(int min, int max) {
     if (max < min) {

@@ -5,7 +5,7 @@
 #include "core/TGame.h"
 #include "display/TImageBank.h"
 #include "display/TRenderer.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 class TProfile;
 class TLevel;

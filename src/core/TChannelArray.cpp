@@ -1,6 +1,6 @@
 #include "core/TChannelArray.h"
 
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 
 std::shared_ptr<TChannelArray> TChannelArray::Create(int count) {
     auto pool = std::make_shared<TChannelArray>();

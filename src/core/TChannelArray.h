@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/TList.h"
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 
 // A ring of channel placeholders that fresh-channel plays consult before they
 // start. The placeholders never play, so the ring always answers with the one

@@ -6,9 +6,9 @@
 #include "common/Common.h"
 #include "core/Globals.h"
 #include "core/TChannelArray.h"
-#include "platform/Clock.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
 
 namespace {
 // Longest stretch of time one frame accounts for: beyond it the game slows

@@ -1,8 +1,8 @@
 // The game object's music and sound-effect helpers.
 #include "core/TChannelArray.h"
 #include "core/TGame.h"
-#include "platform/Exits.h"
-#include "platform/Sound.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Sound.h"
 
 std::shared_ptr<TSound> TGame::Kept(const std::string& path, int flags, bool streamed) {
     auto& kept = keptSounds_[{path, flags}];

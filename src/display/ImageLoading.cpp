@@ -1,8 +1,8 @@
 #include "display/ImageLoading.h"
 
 #include "common/Common.h"
-#include "platform/Exits.h"
-#include "platform/Images.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Images.h"
 
 TImagePtr ccLoadBitmap(const std::string& path, int flags) {
     auto image = LoadImage(path, flags);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 // Loads a picture; a file that cannot be loaded is fatal ("Error loading image ").
 TImagePtr ccLoadBitmap(const std::string& path, int flags);

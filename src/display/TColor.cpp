@@ -1,6 +1,6 @@
 #include "display/TColor.h"
 
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 std::shared_ptr<TColor> TColor::Create(int r, int g, int b, float alpha) {
     auto color = std::make_shared<TColor>();

@@ -2,8 +2,8 @@
 
 #include "base/Strings.h"
 #include "display/ImageLoading.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
 
 std::shared_ptr<TGameImage> TGameImage::Create(const std::string& path, int flags, int mid) {
     auto created = std::make_shared<TGameImage>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 // A loaded picture (one cell or a strip of cells) with its name, cell size and
 // whether its handle is at its centre.

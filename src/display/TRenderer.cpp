@@ -1,10 +1,10 @@
 #include "display/TRenderer.h"
 
 #include "common/Common.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
+#include "platform/api/Random.h"
 
 namespace {
 constexpr int KEY_F = 70;

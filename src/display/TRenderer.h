@@ -5,7 +5,7 @@
 
 #include "display/TColor.h"
 #include "display/TShadow.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 // Owns the display (full screen or a window at the game's fixed size), the
 // game-wide scale and scroll, and draws the screens' centred, shadowed text.

@@ -1,6 +1,6 @@
 #include "display/TShadow.h"
 
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 std::shared_ptr<TShadow> TShadow::Create(float x, float y, float alpha) {
     auto shadow = std::make_shared<TShadow>();

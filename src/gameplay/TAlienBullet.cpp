@@ -4,7 +4,7 @@
 #include "gameplay/TLevel.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TSpawn.h"
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 #include "screens/TGameScreen.h"
 
 namespace {

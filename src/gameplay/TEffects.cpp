@@ -1,7 +1,7 @@
 #include "gameplay/TEffects.h"
 
 #include "core/Globals.h"
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 #include "screens/TGameScreen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gameplay/TPickup.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 #include "screens/THUD.h"
 
 namespace {

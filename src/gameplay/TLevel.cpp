@@ -9,8 +9,8 @@
 #include "gameplay/TPickup.h"
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
-#include "platform/Graphics.h"
-#include "platform/Random.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Random.h"
 
 namespace {
 constexpr int MAX_GOAL = 60;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/TList.h"
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 
 // What a level asks of the ship in play as it steps: whether it is blowing
 // up or celebrating, its time running out, and the small hit box its shots

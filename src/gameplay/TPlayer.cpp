@@ -12,7 +12,7 @@
 #include "gameplay/TPickup.h"
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 #include "screens/TGameOverScreen.h"
 #include "screens/TGameScreen.h"
 #include "screens/THUD.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gameplay/TLevel.h"
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 #include "sprites/TSprite.h"
 
 class TPickup;

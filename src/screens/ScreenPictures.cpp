@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "platform/ErrorLine.h"
-#include "platform/Images.h"
+#include "platform/api/ErrorLine.h"
+#include "platform/api/Images.h"
 
 namespace {
 constexpr int DEFAULT_IMAGE_FLAGS = -1;

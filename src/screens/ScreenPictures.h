@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 // The screens' own full-screen pictures. A picture that cannot be loaded is
 // not fatal: the screen shows without it and the program says once, on

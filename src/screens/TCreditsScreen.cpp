@@ -2,8 +2,8 @@
 
 #include "common/Common.h"
 #include "core/Globals.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
 #include "screens/ScreenPictures.h"
 #include "screens/TTitleScreen.h"
 

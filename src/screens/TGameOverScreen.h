@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TScreen.h"
-#include "platform/Sound.h"
-#include "platform/TImage.h"
+#include "platform/api/Sound.h"
+#include "platform/api/TImage.h"
 #include "screens/TTextStyle.h"
 #include "text/TLabelColumn.h"
 

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "gameplay/TLevel.h"
 #include "gameplay/TPlayer.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 #include "screens/THUD.h"
 #include "screens/TTitleScreen.h"
 

@@ -8,7 +8,7 @@
 #include "gameplay/TLevel.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 #include "text/TTextFormat.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "common/Common.h"
 #include "core/Globals.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
+#include "platform/api/Sound.h"
 #include "screens/ScreenPictures.h"
 #include "screens/TTitleScreen.h"
 

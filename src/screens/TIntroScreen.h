@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/TScreen.h"
-#include "platform/Sound.h"
-#include "platform/TImage.h"
+#include "platform/api/Sound.h"
+#include "platform/api/TImage.h"
 
 // The maker's splash: fades in and out over three seconds with a jingle.
 class TIntroScreen : public TScreen {

@@ -8,8 +8,8 @@
 #include "core/Globals.h"
 #include "gameplay/TLevel.h"
 #include "gameplay/TProfile.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
 #include "screens/TGameScreen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TScreen.h"
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 #include "screens/TTextStyle.h"
 #include "text/TLabelColumn.h"
 

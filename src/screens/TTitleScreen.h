@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/TScreen.h"
-#include "platform/Sound.h"
-#include "platform/TImage.h"
+#include "platform/api/Sound.h"
+#include "platform/api/TImage.h"
 #include "screens/TTextStyle.h"
 
 // The title: the backdrop, the logo that shimmers now and then, and the

@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "base/Strings.h"
-#include "platform/Exits.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
 
 int ARGB_Alpha(int pixel) {
     return static_cast<int>(static_cast<uint32_t>(pixel) >> 24);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/TImage.h"
-#include "platform/TPixmap.h"
+#include "platform/api/TImage.h"
+#include "platform/api/TPixmap.h"
 
 // Pixel values are packed 0xAARRGGBB, alpha in the top byte.
 int ARGB_Alpha(int pixel);

@@ -4,8 +4,8 @@
 
 #include "common/Common.h"
 #include "core/Globals.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
 
 std::shared_ptr<TSprite> TSprite::Create(const TGameImagePtr& image, float x, float y,
                                          const std::string& text, const TImageFontPtr& font) {

@@ -6,7 +6,7 @@
 #include "display/TColor.h"
 #include "display/TGameImage.h"
 #include "display/TShadow.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 // The base of everything that moves or fades on the play field: position,
 // speed with friction and gravity, frame animation, hit box, hit flash, life

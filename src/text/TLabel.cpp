@@ -1,8 +1,8 @@
 #include "text/TLabel.h"
 
 #include "core/Globals.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
 
 std::shared_ptr<TLabel> TLabel::Create(const std::string& text, float x, float y,
                                        const TImageFontPtr& font, float scaleX, float scaleY) {

@@ -6,7 +6,7 @@
 #include "base/TObject.h"
 #include "display/TColor.h"
 #include "display/TShadow.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 #include "text/TTextFormat.h"
 
 // A line of text on the screen: where it sits and how it is aligned there, its

@@ -6,7 +6,7 @@
 #include "base/TList.h"
 #include "display/TColor.h"
 #include "display/TShadow.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 #include "text/TLabel.h"
 
 // A column of labels spaced downwards by a fixed gap, sharing one font, scale,

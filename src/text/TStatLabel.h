@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/TObject.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 #include "text/TLabel.h"
 
 // A description ("Score:") and the value after it, which the owner refreshes

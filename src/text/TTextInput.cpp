@@ -2,7 +2,7 @@
 
 #include "base/Strings.h"
 #include "core/Globals.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
 namespace {
 // How long the cursor shows and hides, in logic steps; it blinks forever.

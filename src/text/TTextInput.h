@@ -4,8 +4,8 @@
 #include <string>
 
 #include "display/TColor.h"
-#include "platform/Sound.h"
-#include "platform/TImageFont.h"
+#include "platform/api/Sound.h"
+#include "platform/api/TImageFont.h"
 #include "sprites/TFlasher.h"
 #include "text/TLabel.h"
 

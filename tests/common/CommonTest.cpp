@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/Common.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
 using CommonTest = HeadlessTest;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/OtherHelpers.h"
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 TEST(OtherHelpers, FastRandStaysWithinItsEnds) {
     ccFastRandSeed(11);

@@ -8,10 +8,10 @@
 
 #include "core/Entry.h"
 #include "core/TestScreen.h"
-#include "platform/Clock.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
-#include "platform/Input.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
+#include "platform/api/Input.h"
 #include "platform/audio/TAudioDevice.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "HeadlessTest.h"
 
 #include "core/TChannelArray.h"
-#include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
+#include "platform/api/Sound.h"
 #include "platform/audio/TAudioDevice.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/TChannelArray.h"
 #include "core/TGame.h"
-#include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
+#include "platform/api/Sound.h"
 #include "platform/audio/TAudioDevice.h"
 
 namespace {

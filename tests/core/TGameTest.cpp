@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/TestScreen.h"
-#include "platform/Clock.h"
-#include "platform/Input.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Input.h"
 
 namespace {
 constexpr int KEY_D = 68;

@@ -5,7 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/TScreen.h"
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 // A screen that records what the game asks of it.
 class TestScreen : public TScreen {

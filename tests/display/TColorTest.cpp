@@ -2,7 +2,7 @@
 
 #include "display/TColor.h"
 #include "display/TShadow.h"
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 using ColorTest = HeadlessTest;
 

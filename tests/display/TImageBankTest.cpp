@@ -2,9 +2,9 @@
 
 #include "display/ImageLoading.h"
 #include "display/TImageBank.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
 #include "platform/PngFixture.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
 
 using ImageBankTest = HeadlessTest;
 using ImageBankDeathTest = HeadlessTest;

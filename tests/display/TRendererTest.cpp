@@ -2,9 +2,9 @@
 
 #include "core/TestScreen.h"
 #include "display/TRenderer.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
 
 namespace {
 constexpr int KEY_F = 70;

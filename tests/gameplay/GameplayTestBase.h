@@ -18,7 +18,7 @@
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
 #include "gameplay/TSpawn.h"
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "screens/TGameScreen.h"
 
 // A game object that notes every effect played, so tests can count sounds.

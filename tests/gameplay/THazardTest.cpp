@@ -1,6 +1,6 @@
 #include "GameplayTestBase.h"
 
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 
 using HazardTest = GameplayTestBase;
 

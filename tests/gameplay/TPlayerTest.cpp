@@ -1,6 +1,6 @@
 #include "GameplayTestBase.h"
 
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
 namespace {
 constexpr int KEY_Z = 90;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the include rules of the source tree:
 # - only platform/video, audio, input and media include SDL, GL (epoxy), OpenAL,
-#   libpng, libvorbis/libogg or FreeType headers; platform/web, platform/headless
-#   and base/ not even through a header of those rooms;
-# - game code includes only the top of platform/ (and base/), never a room of it;
+#   libpng, libvorbis/libogg or FreeType headers; platform/seam, process, web,
+#   headless, base/ and the headers of platform/api not even through a header of
+#   those rooms (so game code, which sees only api's headers, never gets one);
+# - game code includes only platform/api of the platform layer (and base/);
+# - every source of platform/ sits in one of its rooms, none loose at its top;
 # - the files of platform/ and base/ include one another without a circle.
 #   check_includes.sh SRC_FOLDER
 # Prints each broken rule with its file and line; exits 1 if there is one.
@@ -14,9 +16,10 @@ cd "$src"
 
 LIBRARY_HEADER='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"](SDL[^/]*|SDL2/.*|GL/.*|GLES[^/]*/.*|EGL/.*|epoxy/.*|AL/.*|png|pngconf|vorbis/.*|ogg/.*|ft2build|freetype/.*)\.h[>"]|FT_[A-Z_]+_H)'
 ROOMS_WITH_LIBRARIES='^platform/(video|audio|input|media)/'
-ROOMS_WITHOUT_LIBRARIES='^(platform/(web|headless)|base)/'
+ROOMS_WITHOUT_LIBRARIES='^((platform/(seam|process|web|headless)|base)/|platform/api/[^/]+\.h$)'
 GAME_CODE='^(core|display|sprites|text|gameplay|screens|common)/'
-PLATFORM_ROOM_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/[^"/]+/'
+PLATFORM_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/'
+API_INCLUDE='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/api/'
 
 failed=0
 report() {
@@ -65,10 +68,14 @@ done
 while IFS= read -r hit; do
     file=${hit%%:*}
     rest=${hit#*:}
-    if [[ $file =~ $GAME_CODE ]]; then
-        report "$file:${rest%%:*}: game code includes only the top of platform/: ${rest#*:}"
+    if [[ $file =~ $GAME_CODE ]] && ! [[ ${rest#*:} =~ $API_INCLUDE ]]; then
+        report "$file:${rest%%:*}: game code includes only platform/api of the platform layer: ${rest#*:}"
     fi
-done < <(grep -HnE "$PLATFORM_ROOM_INCLUDE" $sources </dev/null || true)
+done < <(grep -HnE "$PLATFORM_INCLUDE" $sources </dev/null || true)
+
+while IFS= read -r file; do
+    report "$file: sits loose at the top of platform/; put it in the room of its concern"
+done < <(grep -E '^platform/[^/]+$' <<<"$sources" || true)
 
 # A header and its source are one unit; each unit points at the units it
 # includes. Every unit is listed, pointing at itself, so one with no includes

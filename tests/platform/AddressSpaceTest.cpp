@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/TAddressSpace.h"
+#include "platform/process/TAddressSpace.h"
 
 namespace {
 constexpr long long MB = 1LL << 20;

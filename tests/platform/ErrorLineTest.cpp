@@ -6,8 +6,8 @@
 #include <string>
 
 #include "HeadlessTest.h"
-#include "platform/ErrorLine.h"
-#include "platform/Exits.h"
+#include "platform/api/ErrorLine.h"
+#include "platform/api/Exits.h"
 
 namespace {
 

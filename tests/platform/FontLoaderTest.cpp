@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PngFixture.h"
-#include "platform/Fonts.h"
-#include "platform/Images.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Images.h"
 
 namespace {
 // Ships with the system font package the build embeds its built-in font from.

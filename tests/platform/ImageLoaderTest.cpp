@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "PngFixture.h"
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "PngFixture.h"
-#include "platform/Images.h"
-#include "platform/TAddressSpace.h"
+#include "platform/api/Images.h"
 #include "platform/media/TImagePreloader.h"
+#include "platform/process/TAddressSpace.h"
 
 namespace {
 

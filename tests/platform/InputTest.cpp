@@ -1,7 +1,7 @@
 #include "HeadlessTest.h"
 
-#include "platform/Clock.h"
-#include "platform/Input.h"
+#include "platform/api/Clock.h"
+#include "platform/api/Input.h"
 
 using InputTest = HeadlessTest;
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 
 using RandomTest = HeadlessTest;
 

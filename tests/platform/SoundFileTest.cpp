@@ -3,8 +3,8 @@
 #include <functional>
 #include <random>
 
-#include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
+#include "platform/api/Sound.h"
 
 namespace {
 

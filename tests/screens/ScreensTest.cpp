@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/Entry.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Input.h"
+#include "platform/api/Sound.h"
 #include "screens/TCreditsScreen.h"
 #include "screens/TGameOverScreen.h"
 #include "screens/THUD.h"

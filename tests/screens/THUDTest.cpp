@@ -1,6 +1,6 @@
 #include "gameplay/GameplayTestBase.h"
 
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 #include "screens/THUD.h"
 
 class HUDTest : public GameplayTestBase {

@@ -10,10 +10,10 @@
 #include "ResidentMemory.h"
 #include "core/Entry.h"
 #include "core/Globals.h"
-#include "platform/Input.h"
-#include "platform/Random.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Input.h"
+#include "platform/api/Random.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 #include "screens/TIntroScreen.h"
 
 namespace {

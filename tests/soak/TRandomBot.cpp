@@ -1,6 +1,6 @@
 #include "TRandomBot.h"
 
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
 namespace {
 constexpr int KEY_C = 67;

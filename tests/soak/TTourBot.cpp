@@ -8,7 +8,7 @@
 #include "gameplay/TPickup.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
 namespace {
 constexpr int KEY_C = 67;

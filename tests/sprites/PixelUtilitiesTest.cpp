@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
-#include "platform/Images.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Images.h"
 #include "sprites/PixelUtilities.h"
 
 namespace {

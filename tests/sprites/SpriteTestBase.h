@@ -2,7 +2,7 @@
 
 #include "HeadlessTest.h"
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 
 // Sprites need the game's step length and the renderer's screen and camera.
 class SpriteTestBase : public HeadlessTest {

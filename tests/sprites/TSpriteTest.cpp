@@ -1,7 +1,7 @@
 #include "SpriteTestBase.h"
 
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
 #include "sprites/TSprite.h"
 
 using SpriteTest = SpriteTestBase;

@@ -1,7 +1,7 @@
 #include "TextTestBase.h"
 
 #include "core/TGame.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/media/TAudioData.h"
 #include "text/TTextInput.h"

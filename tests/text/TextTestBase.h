@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "display/TRenderer.h"
-#include "platform/Fonts.h"
-#include "platform/Graphics.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Graphics.h"
 
 // Labels draw through the renderer; their font has known glyph sizes: every
 // character is 10 pixels wide and 20 high.

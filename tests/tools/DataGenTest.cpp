@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Images.h"
-#include "platform/Sound.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Images.h"
+#include "platform/api/Sound.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

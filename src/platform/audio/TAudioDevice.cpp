@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Clock.h"
 #include "platform/audio/TMusicStream.h"
 #include "platform/audio/TSoundBuffer.h"
 #include "platform/headless/THeadlessBackend.h"
+#include "platform/seam/TPlatform.h"
 
 #ifdef _WIN32
 #include <windows.h>

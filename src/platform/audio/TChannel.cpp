@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
+#include "platform/api/Clock.h"
 #include "platform/audio/TMusicStream.h"
 #include "platform/audio/TSilentPlayhead.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/TBackend.h"
+#include "platform/seam/TBackend.h"
 
 // A backend with no window, no GPU and no device, for tests and tools. Draw
 // calls are recorded, input is scripted, and the clock only moves when told to

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/media/TDataFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 // Turns a TrueType font into an image font with FreeType: every printable
 // ASCII and Latin-1 character becomes a white glyph picture whose alpha is the

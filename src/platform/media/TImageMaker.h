@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/media/TPngReader.h"
 
 class TPngSlicedDecoder;

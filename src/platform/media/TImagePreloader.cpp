@@ -7,7 +7,7 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/TAddressSpace.h"
+#include "platform/process/TAddressSpace.h"
 
 namespace {
 // Files are matched by where they are, so a load made from another working

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/media/TImageMaker.h"
 
 // Loads pictures on worker threads (one a core, fewer or none where the

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 
 // Decodes PNG files into 0xAARRGGBB pixels. Anything that is not a whole,
 // sensibly sized PNG gives an empty pointer, never a crash; memory running out

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 #include "platform/media/TPngReader.h"
 
 // Decodes a PNG file's bytes a piece at a time, so a large picture can be made

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/video/TGlContext.h"
 #include "platform/video/TImageTexture.h"
 

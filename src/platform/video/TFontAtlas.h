@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 // Packs the glyph pictures of an image font into one texture, so a line of
 // text goes out in one draw call. Glyphs that do not fit keep textures of

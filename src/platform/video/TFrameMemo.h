@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/TDrawOp.h"
+#include "platform/seam/TDrawOp.h"
 
 // The drawing calls of the frame being made, kept until it is drawn, and
 // those of the frame shown last. A frame that starts by clearing the screen

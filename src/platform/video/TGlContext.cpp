@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/TAddressSpace.h"
+#include "platform/process/TAddressSpace.h"
 
 unsigned TGlContext::current_ = 0;
 unsigned TGlContext::lastGeneration_ = 0;

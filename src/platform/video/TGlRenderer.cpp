@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "base/Strings.h"
-#include "platform/Fonts.h"
+#include "platform/api/Fonts.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"
 

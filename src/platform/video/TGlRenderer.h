@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TDrawOp.h"
+#include "platform/seam/TDrawOp.h"
 #include "platform/video/TLogicalScreen.h"
 #include "platform/video/TSpriteBatcher.h"
 

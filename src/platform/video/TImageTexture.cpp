@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 #include "platform/video/TGlContext.h"
 #include "platform/video/TTextureAtlas.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 #include "platform/video/TGlTexture.h"
 
 // Where one cell of an image lies in a texture.

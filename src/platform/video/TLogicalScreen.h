@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 
 // Where on the window the logical screen is shown: scaled to fit, centred.
 //

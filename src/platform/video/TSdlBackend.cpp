@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "base/Strings.h"
-#include "platform/TAddressSpace.h"
-#include "platform/TPlatform.h"
 #include "platform/input/TKeyMap.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/TImagePreloader.h"
+#include "platform/process/TAddressSpace.h"
+#include "platform/seam/TPlatform.h"
 #include "platform/video/TComposeTable.h"
 #include "platform/video/TFontAtlas.h"
 #include "platform/video/TImageTexture.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TBackend.h"
 #include "platform/input/TGameController.h"
+#include "platform/seam/TBackend.h"
 #include "platform/video/TFrameMemo.h"
 #include "platform/video/TFramePacer.h"
 #include "platform/video/TGlContext.h"

@@ -5,7 +5,7 @@
 #include <SDL_syswm.h>
 #include <windows.h>
 
-#include "platform/Exits.h"
+#include "platform/api/Exits.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "platform/ErrorLine.h"
-#include "platform/TPlatform.h"
+#include "platform/api/ErrorLine.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 
 // The game's icon on its window (title bar, task switcher), read from the
 // same picture the desktop's icon theme gets. A missing or unreadable file

@@ -16,8 +16,8 @@ void TXDisplayGuard::EndOpening(SDL_Window*) {}
 #include <cstdio>
 #include <string>
 
-#include "platform/ErrorLine.h"
-#include "platform/TPlatform.h"
+#include "platform/api/ErrorLine.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 #include "platform/input/TTouchKeys.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/TImagePreloader.h"

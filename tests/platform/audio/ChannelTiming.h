@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 #include "platform/headless/THeadlessBackend.h"
 
 // How long a sound of half a second lasts, by the rate of its file and the

@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
+#include "platform/api/Sound.h"
 #include "platform/audio/ChannelTiming.h"
 #include "platform/audio/TAudioDevice.h"
 

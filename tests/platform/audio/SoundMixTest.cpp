@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Graphics.h"
-#include "platform/Sound.h"
 #include "platform/SoundTestFiles.h"
+#include "platform/api/Graphics.h"
+#include "platform/api/Sound.h"
 #include "platform/audio/ChannelTiming.h"
 #include "platform/audio/TAudioDevice.h"
 

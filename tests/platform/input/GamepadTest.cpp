@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 #include "platform/input/TGamepadMap.h"
 
 namespace {

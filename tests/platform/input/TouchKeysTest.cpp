@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Entry.h"
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 #include "platform/input/TGamepadMap.h"
 #include "platform/input/TInputState.h"
 #include "platform/input/TTouchKeys.h"

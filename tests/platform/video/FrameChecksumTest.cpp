@@ -24,7 +24,7 @@
 #include "gameplay/TLevel.h"
 #include "gameplay/TPlayer.h"
 #include "gameplay/TProfile.h"
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 #include "screens/TCreditsScreen.h"
 #include "screens/TGameOverScreen.h"
 #include "screens/TGameScreen.h"

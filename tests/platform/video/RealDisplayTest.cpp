@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "common/Common.h"
-#include "platform/Fonts.h"
-#include "platform/Images.h"
-#include "platform/Input.h"
 #include "platform/PngFixture.h"
+#include "platform/api/Fonts.h"
+#include "platform/api/Images.h"
+#include "platform/api/Input.h"
 #include "platform/video/TImageTexture.h"
 
 namespace {

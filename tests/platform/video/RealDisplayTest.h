@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Graphics.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Graphics.h"
+#include "platform/seam/TPlatform.h"
 #include "platform/video/TSdlBackend.h"
 
 // A test on the real SDL + OpenGL backend, drawing off screen (no X server

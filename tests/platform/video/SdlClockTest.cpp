@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 #include "platform/video/TSdlBackend.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Host.h"
+#include "platform/api/Host.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/TWebPage.h"

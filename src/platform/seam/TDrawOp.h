@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/TImage.h"
-#include "platform/TImageFont.h"
+#include "platform/api/TImage.h"
+#include "platform/api/TImageFont.h"
 
 enum class TDrawKind { Cls, Image, Rect, Line, Text, SubImageRect };
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/TImage.h"
-#include "platform/TPixmap.h"
+#include "platform/api/TImage.h"
+#include "platform/api/TPixmap.h"
 
 // Display. Coordinates are pixels of the 1024 by 768 logical screen.
 // 1 when the display opened, 0 when it could not.

@@ -1,14 +1,14 @@
-#include "platform/Fonts.h"
+#include "platform/api/Fonts.h"
 
 #include <cstddef>
 #include <future>
 #include <memory>
 #include <system_error>
 
-#include "platform/TAddressSpace.h"
-#include "platform/TPlatform.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/TFontRasterizer.h"
+#include "platform/process/TAddressSpace.h"
+#include "platform/seam/TPlatform.h"
 
 // DejaVu Sans Mono, compiled into the program.
 extern const unsigned char builtinFontData[];

@@ -1,4 +1,4 @@
-#include "platform/Sound.h"
+#include "platform/api/Sound.h"
 
 #include <cstdint>
 #include <future>
@@ -7,13 +7,13 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/ErrorLine.h"
-#include "platform/TAddressSpace.h"
+#include "platform/api/ErrorLine.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/media/FilePath.h"
 #include "platform/media/OggDecoder.h"
 #include "platform/media/TDataFile.h"
 #include "platform/media/WavDecoder.h"
+#include "platform/process/TAddressSpace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 // One character of an image font: its picture, where the picture sits
 // relative to the pen position, and how far the pen moves on.

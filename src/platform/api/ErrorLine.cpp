@@ -1,4 +1,4 @@
-#include "platform/ErrorLine.h"
+#include "platform/api/ErrorLine.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 
 #include "platform/media/TImageMaker.h"
 #include "platform/media/TImagePreloader.h"

@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "platform/TBackend.h"
-#include "platform/TDrawOp.h"
 #include "platform/input/TInputState.h"
+#include "platform/seam/TBackend.h"
+#include "platform/seam/TDrawOp.h"
 
 class THeadlessBackend;
 

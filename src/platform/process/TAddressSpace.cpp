@@ -1,4 +1,4 @@
-#include "platform/TAddressSpace.h"
+#include "platform/process/TAddressSpace.h"
 
 #include <algorithm>
 #include <climits>

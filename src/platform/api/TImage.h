@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 
 // A drawable picture made of one or more cells of equal size, with a handle
 // point that lands on the position it is drawn at.

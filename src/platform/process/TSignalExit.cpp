@@ -1,4 +1,4 @@
-#include "platform/TSignalExit.h"
+#include "platform/process/TSignalExit.h"
 
 #if defined(__EMSCRIPTEN__) || defined(_WIN32)
 

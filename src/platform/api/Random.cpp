@@ -1,10 +1,10 @@
-#include "platform/Random.h"
+#include "platform/api/Random.h"
 
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

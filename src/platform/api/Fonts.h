@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 // Rasterises a TrueType font at a pixel size; style 4 smooths the glyphs.
 // An empty pointer when the file cannot be loaded.

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/TDrawOp.h"
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 #include "platform/input/TInputState.h"
+#include "platform/seam/TDrawOp.h"
 
 // What differs between running in a real window and running headless: putting
 // drawing on screen, collecting events, telling the time and showing messages.

@@ -1,4 +1,4 @@
-#include "platform/Exits.h"
+#include "platform/api/Exits.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/ErrorLine.h"
-#include "platform/TPlatform.h"
+#include "platform/api/ErrorLine.h"
+#include "platform/seam/TPlatform.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/TWebPage.h"
 #endif

@@ -1,11 +1,11 @@
-#include "platform/Graphics.h"
+#include "platform/api/Graphics.h"
 
 #include <string>
 
-#include "platform/Exits.h"
-#include "platform/Sound.h"
-#include "platform/TPlatform.h"
+#include "platform/api/Exits.h"
+#include "platform/api/Sound.h"
 #include "platform/media/TImagePreloader.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 // Image flags. -1 sets them all.
 namespace ImageFlag {

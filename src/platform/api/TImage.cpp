@@ -1,4 +1,4 @@
-#include "platform/TImage.h"
+#include "platform/api/TImage.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/Input.h"
+#include "platform/api/Input.h"
 
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 namespace {
 TInputState& State() {

@@ -1,4 +1,4 @@
-#include "platform/TPixmap.h"
+#include "platform/api/TPixmap.h"
 
 #include <algorithm>
 

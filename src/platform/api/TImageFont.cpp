@@ -1,4 +1,4 @@
-#include "platform/TImageFont.h"
+#include "platform/api/TImageFont.h"
 
 #include "base/Strings.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Fonts.h"
+#include "platform/api/Fonts.h"
 
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 int SetImageFont(const TImageFontPtr& font) {
     TPlatform::Instance().draw.font = font;

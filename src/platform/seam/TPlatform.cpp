@@ -1,4 +1,4 @@
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 #include "platform/headless/THeadlessBackend.h"
 

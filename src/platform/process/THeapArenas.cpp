@@ -1,4 +1,4 @@
-#include "platform/THeapArenas.h"
+#include "platform/process/THeapArenas.h"
 
 #include <cstdlib> // names the C library
 

@@ -1,6 +1,6 @@
-#include "platform/Images.h"
+#include "platform/api/Images.h"
 
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 TImagePtr CreateImage(int width, int height, int cells, int flags) {
     if (width <= 0 || height <= 0 || cells <= 0) {

@@ -1,8 +1,8 @@
-#include "platform/Clock.h"
+#include "platform/api/Clock.h"
 
 #include <cstdint>
 
-#include "platform/TPlatform.h"
+#include "platform/seam/TPlatform.h"
 
 int MilliSecs() {
     auto now = static_cast<uint64_t>(TPlatform::Instance().Backend().Now());
