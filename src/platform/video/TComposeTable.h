@@ -19,6 +19,7 @@ public:
     const char* Path() const;
 
 private:
-    int fd_ = -1;
+    // The table's file, on Linux only.
+    [[maybe_unused]] int fd_ = -1;
     char path_[32] = "";
 };
