@@ -23,13 +23,14 @@ needs (src/core/Entry.cpp):
 """
 import argparse
 import array
-import gzip
 import hashlib
 import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 PART_BYTES = 512 * 1024
 # Start-up's files this small (as sent) share one request.
@@ -37,9 +38,19 @@ PACK_BELOW = 64 * 1024
 PACK_NAME = 'data/start.pack'
 
 
+def gzipped(data):
+    """data as a gzip file, by Zopfli: the same format, about 4% smaller than gzip -9's
+    (a phone waits for every byte of the program before the game runs)."""
+    with tempfile.NamedTemporaryFile() as whole:
+        whole.write(data)
+        whole.flush()
+        return subprocess.run(['zopfli', '-c', whole.name], check=True,
+                              stdout=subprocess.PIPE).stdout
+
+
 def packed(data):
     # Pictures and music are packed already, yet most still lose a few per cent more.
-    squeezed = gzip.compress(data, compresslevel=9, mtime=0)
+    squeezed = gzipped(data)
     return (squeezed, True) if len(squeezed) < len(data) else (data, False)
 
 

@@ -18,6 +18,8 @@ PACKAGES=(
     ttf-bitstream-vera fonts-dejavu-core
     # the program's built-in font is cut down to the characters it draws
     python3-fonttools
+    # the files the page brings are gzipped by Zopfli, a few per cent smaller
+    zopfli
 )
 
 SUDO=""
