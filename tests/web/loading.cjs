@@ -33,18 +33,26 @@ if (!webDir || !modulesDir || !workDir) {
 const session = new Session(workDir);
 const SPACE = ' ';
 
-// At the game's first frame: which files of the first stage are not in its file system.
-function watchFirstFrame() {
+// The listing files.js in root holds.
+function listingOf(root) {
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    return JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1));
+}
+
+// The data files of the first stage of root's listing, as the game opens them.
+const firstPaths = (root) => listingOf(root).stages[0].files.filter((file) => file.path).map((file) => file.path);
+
+// At the game's first frame: which of the first stage's files (first) are not in its
+// file system.
+function watchFirstFrame(first) {
     document.addEventListener('DOMContentLoaded', () => {
         window.Module.onFramePass = () => {
             if (window.firstFrame) {
                 return;
             }
-            const first = window.BRINDLEWICK_FILES.stages[0].files.filter((file) => file.path);
             window.firstFrame = {
                 listed: first.length,
-                missing: first.filter((file) => !window.Module.FS.analyzePath('/' + file.path).exists)
-                    .map((file) => file.path),
+                missing: first.filter((file) => !window.Module.FS.analyzePath('/' + file).exists),
             };
         };
     });
@@ -93,7 +101,7 @@ async function lateFileWaits(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         const held = [];
         let holding = true;
         await intercept(page, (request, name) => {
@@ -142,7 +150,7 @@ async function nextScreensOwnFilesEndTheWait(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         const held = {map: [], later: []};
         const holding = {map: true, later: true};
         await intercept(page, (request, name) => {
@@ -281,7 +289,7 @@ async function lostConnectionRecovers(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page, [dropped]);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         let online = false;
         const spoilt = [];
         await intercept(page, (request, name) => {
@@ -381,7 +389,7 @@ async function damagedAnswerDoesNotStick(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         await page.goto(url, {waitUntil: 'load'});
         await page.click('#start');
         await session.waitFor(page, 'the first failure\'s message', () => !document.getElementById('connection-lost').hidden);
