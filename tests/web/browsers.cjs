@@ -30,9 +30,11 @@ const TYPES = {
 // With staticHost, the answers carry only a Last-Modified ten days old, as many static
 // hosts send: a browser then keeps and trusts its copy for about a day without asking.
 // With scriptType, .js files are sent as that type and with "nosniff", which browsers
-// then refuse to run.
+// then refuse to run. gzipEncoded(name, bytes), when given, says which answers go out
+// as "Content-Encoding: gzip" (as many hosts label .gz files), which the browser then
+// unpacks on the way.
 function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0, staticHost = false,
-                      scriptType = null} = {}) {
+                      scriptType = null, gzipEncoded = null} = {}) {
     const sent = [];
     const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -61,6 +63,7 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
         if (alter) {
             bytes = alter(name, bytes);
         }
+        const encoding = gzipEncoded && gzipEncoded(name, bytes) ? {'Content-Encoding': 'gzip'} : {};
         if (scriptType && path.extname(file) === '.js') {
             answer(200, name, bytes, {'Content-Type': scriptType, 'X-Content-Type-Options': 'nosniff'});
             return;
@@ -70,6 +73,7 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
             answer(200, name, bytes, {
                 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                 'Last-Modified': modified,
+                ...encoding,
             });
             return;
         }
@@ -82,6 +86,7 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
             'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
             ETag: etag,
             'Cache-Control': 'no-cache',
+            ...encoding,
         });
     });
     server.sent = sent;

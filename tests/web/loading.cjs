@@ -13,14 +13,20 @@
 // - a file the host answers with 404 is named as missing, with no retry offered or made;
 // - on a static host, a damaged answer the browser keeps does not stick: Try again asks
 //   the server itself, a second damaged answer is told as such, and the third try plays;
-// - scripts a host sends as text (with nosniff) cannot run: the page says so.
+// - scripts a host sends as text (with nosniff) cannot run: the page says so;
+// - a host that sends .gz names and whole gzipped files as gzip-encoded (the browser
+//   unpacks them on the way): the game starts and plays on to the title;
+// - a new build published over the old while a first visit loads: the first visit plays
+//   on with its own files, and the next load is the new build's whole.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
 
+const childProcess = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const browsers = require('./browsers.cjs');
 const {SPLASH_SCALE, instructionsShown, titleShown, splashShown} = require('./screens.cjs');
 const {Session, frames} = require('./session.cjs');
@@ -32,6 +38,7 @@ if (!webDir || !modulesDir || !workDir) {
 }
 const session = new Session(workDir);
 const SPACE = ' ';
+const SOURCE = path.resolve(__dirname, '..', '..');
 
 // The listing files.js in root holds.
 function listingOf(root) {
@@ -444,12 +451,187 @@ async function refusedScriptsAreTold(browser, root) {
     }
 }
 
+// A host that sends as gzip-encoded every name it takes for a gzip file (.gz among its
+// dots, as a web server's defaults read names) and every whole file it holds gzipped (as
+// hosts that keep their files packed send them): the browser unpacks those on the way.
+// The game starts with every start-up file, each taken as the file it is, and plays on
+// to the title.
+async function gzipEncodingHost(browser, root) {
+    const wholeGzipped = new Set(listingOf(root).stages.flatMap((stage) => stage.files)
+        .filter((file) => file.gzip && file.parts && file.parts.length === 1).map((file) => file.parts[0]));
+    const encoded = [];
+    const server = await browsers.serve(root, {
+        staticHost: true,
+        gzipEncoded: (name) => {
+            const labelled = /\.gz(\.|$)/.test(path.basename(name)) || wholeGzipped.has(name);
+            if (labelled) {
+                encoded.push(name);
+            }
+            return labelled;
+        },
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'title-gzip-host', titleShown, 'the title, from a host that sends gzip-encoded');
+        if (encoded.length === 0) {
+            throw new Error('no file went out gzip-encoded');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// The files the build in root was made from, from what it sends (its parts or its place
+// in the pack, unpacked, a sound's samples made again from their guesses): Data/'s into
+// dataDir, the game's script and program into programDir.
+function filesBuiltFrom(root, dataDir, programDir) {
+    const packs = new Map();
+    const sentFor = (file) => {
+        if (!file.pack) {
+            return Buffer.concat(file.parts.map((part) => fs.readFileSync(path.join(root, part))));
+        }
+        if (!packs.has(file.pack.part)) {
+            packs.set(file.pack.part, fs.readFileSync(path.join(root, file.pack.part)));
+        }
+        return packs.get(file.pack.part).subarray(file.pack.offset, file.pack.offset + file.sent);
+    };
+    for (const file of listingOf(root).stages.flatMap((stage) => stage.files)) {
+        const bytes = Buffer.from(file.gzip ? zlib.gunzipSync(sentFor(file)) : sentFor(file));
+        if (file.samples) {
+            const {offset, count, channels} = file.samples;
+            const at = (k) => bytes.readInt16LE(offset + 2 * k);
+            for (let k = channels; k < count; ++k) {
+                const guess = k < 2 * channels ? at(k - channels) : 2 * at(k - channels) - at(k - 2 * channels);
+                bytes.writeInt16LE((at(k) + guess) << 16 >> 16, offset + 2 * k);
+            }
+        }
+        if (crypto.createHash('sha256').update(bytes).digest('hex') !== file.sha256) {
+            throw new Error(`${file.path || 'the program'} could not be made again from what ${root} sends`);
+        }
+        const target = file.script ? path.join(programDir, 'brindlewick.js')
+            : file.program ? path.join(programDir, 'brindlewick.wasm') : path.join(dataDir, file.path.slice('Data/'.length));
+        fs.mkdirSync(path.dirname(target), {recursive: true});
+        fs.writeFileSync(target, bytes);
+    }
+}
+
+// A PNG file with a note in it: another file, the same picture.
+function withNote(png, note) {
+    const end = png.length - 12;
+    if (png.toString('latin1', end + 4, end + 8) !== 'IEND') {
+        throw new Error('the picture does not end with IEND');
+    }
+    const body = Buffer.concat([Buffer.from('tEXt'), Buffer.from(`Comment\0${note}`, 'latin1')]);
+    const chunk = Buffer.alloc(body.length + 8);
+    chunk.writeUInt32BE(body.length - 4, 0);
+    body.copy(chunk, 4);
+    chunk.writeUInt32BE(zlib.crc32(body), body.length + 4);
+    return Buffer.concat([png.subarray(0, end), chunk, png.subarray(end)]);
+}
+
+// The next build of the game in root, laid out by the build's own tools into next: the
+// same files but for changed (a path of Data/), which gets a note. Its SHA-256.
+function nextBuild(root, next, changed) {
+    const from = path.join(next, '..', 'next-sources');
+    const dataDir = path.join(from, 'Data');
+    const programDir = path.join(from, 'program');
+    filesBuiltFrom(root, dataDir, programDir);
+    const changedFile = path.join(dataDir, changed.slice('Data/'.length));
+    const changedBytes = withNote(fs.readFileSync(changedFile), 'the next build');
+    fs.writeFileSync(changedFile, changedBytes);
+    fs.cpSync(root, next, {recursive: true});
+    const names = (stage) => stage.files.filter((file) => file.path).map((file) => file.path.slice('Data/'.length));
+    const stages = listingOf(root).stages;
+    const args = [path.join(SOURCE, 'cmake', 'WebData.py'), dataDir, programDir, next];
+    for (const stage of stages.slice(0, -1)) {
+        args.push('--stage', stage.name, ...names(stage));
+    }
+    args.push('--rest-first', ...names(stages.at(-1)));
+    childProcess.execFileSync('python3', args, {stdio: 'inherit'});
+    childProcess.execFileSync('cmake', [`-DDIR=${next}`, `-DTEMPLATE=${path.join(SOURCE, 'web', 'sw.js.in')}`,
+                                        '-P', path.join(SOURCE, 'cmake', 'WebOfflineList.cmake')], {stdio: 'inherit'});
+    return crypto.createHash('sha256').update(changedBytes).digest('hex');
+}
+
+// In the page: the SHA-256 of a file in the game's file system.
+function fileHash(file) {
+    return (async () => {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', window.Module.FS.readFile(file)));
+        return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    })();
+}
+
+// A new build is published (copied over the old on a static host, which sends only a
+// Last-Modified) while a first visit is loading: the instructions' picture, changed in
+// the new build, is asked for after it is out. The first visit plays on with its own
+// files; the next load is the new build's whole, its changed picture among them. The
+// page goes without its offline copy here, as in a browser that keeps none, so what the
+// browser's own cache keeps is what it finds.
+async function newBuildMidVisit(browser, root) {
+    const site = path.join(workDir, 'site');
+    fs.cpSync(root, site, {recursive: true});
+    const next = path.join(workDir, 'next-build');
+    const changed = 'Data/Images/gear.png';
+    const changedHash = nextBuild(root, next, changed);
+    const before = listingOf(root).stages.flatMap((stage) => stage.files).find((file) => file.path === changed).sha256;
+    let published = false;
+    const server = await browsers.serve(site, {
+        staticHost: true,
+        hold: (name) => {
+            if (!published && name.startsWith('data/' + changed)) {
+                published = true;
+                fs.cpSync(next, site, {recursive: true});
+            }
+        },
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const toInstructions = async (what) => {
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, `title-${what}`, titleShown, `the title (${what})`);
+        await page.keyboard.press(SPACE);
+        await session.expect(page, `instructions-${what}`, instructionsShown, `the instructions (${what})`);
+        return page.evaluate(fileHash, '/' + changed);
+    };
+    let page = null;
+    try {
+        page = await browser.newPage();
+        await page.setBypassServiceWorker(true);
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
+        await page.goto(url, {waitUntil: 'load'});
+        const first = await toInstructions('first visit');
+        if (!published || first !== before) {
+            throw new Error(published ? 'the first visit did not play its own build\'s picture'
+                : 'the new build was never published');
+        }
+        await page.reload({waitUntil: 'load'});
+        const second = await toInstructions('the next load');
+        if (second !== changedHash) {
+            throw new Error('the load after the new build was published did not play its picture');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
-                                  ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold]]) {
+                                  ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold],
+                                  ['gzip-host', gzipEncodingHost], ['published', newBuildMidVisit]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -465,7 +647,8 @@ async function main() {
     }
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
                 'progress showing, the next screen waits for its own files only, a lost connection is told and recovered from, nothing spoilt kept, ' +
-                'and a file missing on the host is named');
+                'a file missing on the host is named, a host\'s gzip encoding is no trap, and a new build published mid-visit ' +
+                'takes over on the next load');
 }
 
 main().catch((error) => {
