@@ -17,7 +17,9 @@
 // - a host that sends .gz names and whole gzipped files as gzip-encoded (the browser
 //   unpacks them on the way): the game starts and plays on to the title;
 // - a new build published over the old while a first visit loads: the first visit plays
-//   on with its own files, and the next load is the new build's whole.
+//   on with its own files, and the next load is the new build's whole;
+// - the licences of what the page carries open from beside the key list, and on a touch
+//   screen from the start screen, without starting the game; the offline copy has them.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
@@ -625,13 +627,70 @@ async function newBuildMidVisit(browser, root) {
     }
 }
 
+// The licences of what the page carries, one click away where the keys are listed (on a
+// touch screen, where they are not, on the start screen, without starting the game), and
+// in the offline copy's list.
+async function licencesReachable(browser, root) {
+    const listedOffline = fs.readFileSync(path.join(root, 'sw.js'), 'utf8');
+    if (!/\['licences\.html', '[0-9a-f]{64}'\]/.test(listedOffline)) {
+        throw new Error('the offline copy does not carry licences.html');
+    }
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const opened = async (page, selector, tap) => {
+        await session.waitFor(page, `a link to the licences (${selector})`, (which) => {
+            const link = document.querySelector(which);
+            const box = link && link.getBoundingClientRect();
+            return Boolean(box) && box.height > 0 && box.bottom <= innerHeight && box.right <= innerWidth &&
+                document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2) === link;
+        }, selector);
+        const tab = browser.waitForTarget((target) => target.type() === 'page' && target.url().endsWith('/licences.html'));
+        await (tap ? page.tap(selector) : page.click(selector));
+        const licences = await (await tab).page();
+        await licences.waitForFunction(() => document.readyState === 'complete');
+        const text = await licences.evaluate(() => document.body.innerText.replace(/\s+/g, ' '));
+        await licences.close();
+        return text;
+    };
+    const owed = ['SDL', 'libpng', 'zlib', 'FreeType', 'libogg', 'libvorbis', 'Emscripten', 'Bitstream Vera', 'DejaVu'];
+    const credit = /Portions of this software are copyright © \d{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\./;
+    const says = (text, where) => {
+        const lacking = owed.filter((name) => !text.includes(name));
+        if (lacking.length > 0 || !credit.test(text)) {
+            throw new Error(`the licences ${where} lack ${[...lacking, ...(credit.test(text) ? [] : ['FreeType\'s credit'])].join(', ')}`);
+        }
+    };
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.goto(url, {waitUntil: 'load'});
+        says(await opened(page, '#controls a.licences', false), 'beside the keys');
+        await page.close();
+
+        const phone = await browser.newPage();
+        watch(phone);
+        await phone.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                 isLandscape: true});
+        await phone.goto(url, {waitUntil: 'load'});
+        says(await opened(phone, '#start a.licences', true), 'on a touch screen\'s start screen');
+        if (await phone.evaluate(() => document.getElementById('prompt').textContent.startsWith('Starting'))) {
+            throw new Error('following the link to the licences started the game');
+        }
+        session.check();
+        await phone.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
                                   ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold],
-                                  ['gzip-host', gzipEncodingHost], ['published', newBuildMidVisit]]) {
+                                  ['gzip-host', gzipEncodingHost], ['published', newBuildMidVisit],
+                                  ['licences', licencesReachable]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -648,7 +707,7 @@ async function main() {
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
                 'progress showing, the next screen waits for its own files only, a lost connection is told and recovered from, nothing spoilt kept, ' +
                 'a file missing on the host is named, a host\'s gzip encoding is no trap, and a new build published mid-visit ' +
-                'takes over on the next load');
+                'takes over on the next load, and the licences are a click away');
 }
 
 main().catch((error) => {
