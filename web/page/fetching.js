@@ -202,8 +202,8 @@ export async function bringInProgram(file) {
             }
         },
     });
-    const unpacked = file.gzip && stillGzipped(head.value) ? joined.pipeThrough(new DecompressionStream('gzip'))
-        : joined;
+    const unpacked = file.gzip && stillGzipped(head.value)
+        ? joined.pipeThrough(new DecompressionStream('gzip')) : joined;
     const [forCompiling, forChecking] = unpacked.tee();
     const compiling = WebAssembly.compileStreaming(
         new Response(forCompiling, {headers: {'Content-Type': 'application/wasm'}}));
