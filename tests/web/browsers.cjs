@@ -25,8 +25,9 @@ const TYPES = {
 // "no-cache", so a browser asks again and is told "not modified" when it has the file;
 // a folder's address gives its index.html. alter(name, bytes), when given, may hand
 // back other bytes for a file; extra maps names of files that are not in root to their
-// bytes. hold(name), when given, may return a promise to wait for before answering. The
-// server's "sent" lists each answer: {name, status, bytes} (bytes of the body).
+// bytes. hold(name), when given, may return a promise to wait for before answering (and
+// looking the file up). The server's "sent" lists each answer: {name, status, bytes}
+// (bytes of the body).
 // With staticHost, the answers carry only a Last-Modified ten days old, as many static
 // hosts send: a browser then keeps and trusts its copy for about a day without asking.
 // With scriptType, .js files are sent as that type and with "nosniff", which browsers
@@ -50,14 +51,15 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
         if (url.pathname.endsWith('/')) {
             name = path.join(name, 'index.html');
         }
+        // Answered from what root holds once the hold is over.
+        if (hold) {
+            await hold(name);
+        }
         const file = path.join(root, name);
         const known = Object.hasOwn(extra, name);
         if (!known && (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile())) {
             answer(404, name);
             return;
-        }
-        if (hold) {
-            await hold(name);
         }
         let bytes = known ? Buffer.from(extra[name]) : fs.readFileSync(file);
         if (alter) {

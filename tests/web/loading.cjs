@@ -16,8 +16,9 @@
 // - scripts a host sends as text (with nosniff) cannot run: the page says so;
 // - a host that sends .gz names and whole gzipped files as gzip-encoded (the browser
 //   unpacks them on the way): the game starts and plays on to the title;
-// - a new build published over the old while a first visit loads: the first visit plays
-//   on with its own files, and the next load is the new build's whole;
+// - a new build published while a first visit loads: copied over the old, the first
+//   visit plays on with its own files; in place of the old, the page says a new version
+//   is out; the next load is the new build's whole;
 // - the licences of what the page carries open from beside the key list, and on a touch
 //   screen from the start screen, without starting the game; the offline copy has them.
 //
@@ -542,7 +543,7 @@ function withNote(png, note) {
 // The next build of the game in root, laid out by the build's own tools into next: the
 // same files but for changed (a path of Data/), which gets a note. Its SHA-256.
 function nextBuild(root, next, changed) {
-    const from = path.join(next, '..', 'next-sources');
+    const from = `${next}-sources`;
     const dataDir = path.join(from, 'Data');
     const programDir = path.join(from, 'program');
     filesBuiltFrom(root, dataDir, programDir);
@@ -571,53 +572,74 @@ function fileHash(file) {
     })();
 }
 
-// A new build is published (copied over the old on a static host, which sends only a
-// Last-Modified) while a first visit is loading: the instructions' picture, changed in
-// the new build, is asked for after it is out. The first visit plays on with its own
-// files; the next load is the new build's whole, its changed picture among them. The
-// page goes without its offline copy here, as in a browser that keeps none, so what the
+// A new build is published on a static host (which sends only a Last-Modified) while a
+// first visit is loading: the instructions' picture, changed in the new build, is asked
+// for just after it is out. Copied over the old (replacing false), as most uploads are,
+// the first visit plays on with its own files; in place of the old (replacing true), as
+// hosts that publish a whole folder at once do, the page says a new version is out. Either
+// way the next load is the new build's whole, its changed picture among them. The page
+// goes without its offline copy here, as in a browser that keeps none, so what the
 // browser's own cache keeps is what it finds.
-async function newBuildMidVisit(browser, root) {
-    const site = path.join(workDir, 'site');
+async function newBuildMidVisit(browser, root, replacing) {
+    const how = replacing ? 'replaced' : 'copied-over';
+    const site = path.join(workDir, `site-${how}`);
     fs.cpSync(root, site, {recursive: true});
-    const next = path.join(workDir, 'next-build');
+    const next = path.join(workDir, `next-build-${how}`);
     const changed = 'Data/Images/gear.png';
     const changedHash = nextBuild(root, next, changed);
-    const before = listingOf(root).stages.flatMap((stage) => stage.files).find((file) => file.path === changed).sha256;
+    const old = listingOf(root).stages.flatMap((stage) => stage.files).find((file) => file.path === changed);
     let published = false;
     const server = await browsers.serve(site, {
         staticHost: true,
         hold: (name) => {
             if (!published && name.startsWith('data/' + changed)) {
                 published = true;
+                if (replacing) {
+                    fs.rmSync(site, {recursive: true});
+                }
                 fs.cpSync(next, site, {recursive: true});
             }
         },
     });
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const toInstructions = async (what) => {
+    let page = null;
+    const toTitle = async (what) => {
         await page.click('#start');
         await startsWithEveryFirstFile(page);
         await session.expect(page, `title-${what}`, titleShown, `the title (${what})`);
         await page.keyboard.press(SPACE);
+    };
+    const instructionsPicture = async (what) => {
         await session.expect(page, `instructions-${what}`, instructionsShown, `the instructions (${what})`);
         return page.evaluate(fileHash, '/' + changed);
     };
-    let page = null;
     try {
         page = await browser.newPage();
         await page.setBypassServiceWorker(true);
-        watch(page);
+        watch(page, replacing ? old.parts : []);
         await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         await page.goto(url, {waitUntil: 'load'});
-        const first = await toInstructions('first visit');
-        if (!published || first !== before) {
-            throw new Error(published ? 'the first visit did not play its own build\'s picture'
-                : 'the new build was never published');
+        // The page brings the next screens' files while it waits for the player too: in
+        // place of the old, the new build may be out before the game starts.
+        if (replacing) {
+            await session.waitFor(page, 'the message of a new version',
+                                  () => !document.getElementById('message').hidden);
+            const told = await page.evaluate(() => document.getElementById('message-text').textContent);
+            if (!told.startsWith('A new version of the game came out')) {
+                throw new Error(`a build replaced mid-visit showed "${told}"`);
+            }
+        } else {
+            await toTitle('first visit');
+            if ((await instructionsPicture('first visit')) !== old.sha256) {
+                throw new Error('the first visit did not play its own build\'s picture');
+            }
+        }
+        if (!published) {
+            throw new Error('the new build was never published');
         }
         await page.reload({waitUntil: 'load'});
-        const second = await toInstructions('the next load');
-        if (second !== changedHash) {
+        await toTitle('the next load');
+        if ((await instructionsPicture('the next load')) !== changedHash) {
             throw new Error('the load after the new build was published did not play its picture');
         }
         session.check();
@@ -689,7 +711,9 @@ async function main() {
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
                                   ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold],
-                                  ['gzip-host', gzipEncodingHost], ['published', newBuildMidVisit],
+                                  ['gzip-host', gzipEncodingHost],
+                                  ['published', (browser, root) => newBuildMidVisit(browser, root, false)],
+                                  ['replaced', (browser, root) => newBuildMidVisit(browser, root, true)],
                                   ['licences', licencesReachable]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});

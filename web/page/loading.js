@@ -12,14 +12,15 @@ const prompt = document.getElementById('prompt');
 // whose files a newer build no longer has (index.html asks for it, revalidated, as soon
 // as it is read). With no network, the kept copy is still the right one: the files it
 // names carry their contents' names, and the browser keeps those as they came.
+let listingText = null;
 async function listed() {
     const asks = [() => window.BRINDLEWICK_LISTING, () => fetch('files.js', {cache: 'force-cache'})];
     for (const ask of asks) {
         try {
             const response = await ask();
             if (response && response.ok) {
-                const text = await response.text();
-                return JSON.parse(text.slice(text.indexOf('{'), text.lastIndexOf('}') + 1));
+                listingText = await response.text();
+                return JSON.parse(listingText.slice(listingText.indexOf('{'), listingText.lastIndexOf('}') + 1));
             }
         } catch (error) {
             console.warn(`files.js: ${error.message}`);
@@ -297,6 +298,8 @@ function loseConnection(error) {
 }
 
 // The host lacks a file: no retry can bring it, so the page says which and stops asking.
+// Where a new build has taken the place of the one loading (a host that drops the old
+// files as it publishes), the page says so instead: loading it again plays the new one.
 function fileMissing(name) {
     console.warn(`Loading stopped: ${name} is missing on the host`);
     if (missing) {
@@ -305,7 +308,18 @@ function fileMissing(name) {
     missing = true;
     lost = true;
     connectionLost.hidden = true;
-    showMessage(`This copy of the game is incomplete: ${name} is missing.`);
+    newBuildOut().then((newer) => showMessage(newer
+        ? 'A new version of the game came out while this one was loading: load the page again to play it.'
+        : `This copy of the game is incomplete: ${name} is missing.`));
+}
+
+async function newBuildOut() {
+    try {
+        const response = await fetch('files.js', {cache: 'no-cache'});
+        return response.ok && (await response.text()) !== listingText;
+    } catch (error) {
+        return false;
+    }
 }
 
 // Called as each file arrives: the game may start, a waiting screen go on, and once
