@@ -14,7 +14,7 @@ many hosts send as gzip-encoded. Start-up's small files travel together in one
 pack (a request each would spend more time waiting on the network than bringing
 bytes), each still packed on its own.
 files.js lists every file by stage, with its parts (or its place in the pack), its size
-and its SHA-256, for the page (web/page/loading.js); the game names the stage a screen
+and its SHA-256 (and a sound's as sent, unpacked, in 'unpacked'), for the page (web/page/loading.js); the game names the stage a screen
 needs (src/core/Entry.cpp):
   the first stage   the program, and what start-up and the splash load (before the game
                     starts)
@@ -110,6 +110,9 @@ def entry_of(data, sent, gzipped, samples, target):
              'sha256': hashlib.sha256(data).hexdigest()}
     if samples:
         entry['samples'] = {'offset': samples[0], 'count': samples[1], 'channels': samples[2]}
+        # What a browser hands over when a host sends it gzip-encoded: the samples as sent,
+        # not yet the file (the offline copy's worker checks it by this).
+        entry['unpacked'] = hashlib.sha256(gzip.decompress(sent)).hexdigest()
     return entry
 
 

@@ -15,7 +15,8 @@
 //   the server itself, a second damaged answer is told as such, and the third try plays;
 // - scripts a host sends as text (with nosniff) cannot run: the page says so;
 // - a host that sends .gz names and whole gzipped files as gzip-encoded (the browser
-//   unpacks them on the way): the game starts and plays on to the title;
+//   unpacks them on the way): the game starts and plays on to the title, and its offline
+//   copy is made;
 // - a new build published while a first visit loads: copied over the old, the first
 //   visit plays on with its own files; in place of the old, the page says a new version
 //   is out; the next load is the new build's whole;
@@ -458,7 +459,7 @@ async function refusedScriptsAreTold(browser, root) {
 // dots, as a web server's defaults read names) and every whole file it holds gzipped (as
 // hosts that keep their files packed send them): the browser unpacks those on the way.
 // The game starts with every start-up file, each taken as the file it is, and plays on
-// to the title.
+// to the title; the offline copy is made all the same.
 async function gzipEncodingHost(browser, root) {
     const wholeGzipped = new Set(listingOf(root).stages.flatMap((stage) => stage.files)
         .filter((file) => file.gzip && file.parts && file.parts.length === 1).map((file) => file.parts[0]));
@@ -484,6 +485,13 @@ async function gzipEncodingHost(browser, root) {
         await session.expect(page, 'title-gzip-host', titleShown, 'the title, from a host that sends gzip-encoded');
         if (encoded.length === 0) {
             throw new Error('no file went out gzip-encoded');
+        }
+        await session.waitFor(page, 'the offline copy, from a host that sends gzip-encoded', async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration.active && registration.active.state === 'activated';
+        });
+        if (await page.evaluate(() => document.getElementById('offline-note') !== null)) {
+            throw new Error('the page says it will not play offline');
         }
         session.check();
         await page.close();
