@@ -149,6 +149,16 @@ function(brindlewick_web_page target)
     endforeach()
 
     set(copied)
+    # The licences of what the page carries, as the libraries' sources have them.
+    get_filename_component(web_deps_root ${BRINDLEWICK_WEB_DEPS} DIRECTORY)
+    set(licences ${BRINDLEWICK_WEB_OUTPUT}/licences.html)
+    add_custom_command(
+        OUTPUT ${licences}
+        COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/WebLicences.py ${licences}
+                ${web_deps_root}/src ${CMAKE_SOURCE_DIR}/LICENSE
+        DEPENDS ${CMAKE_SOURCE_DIR}/cmake/WebLicences.py ${CMAKE_SOURCE_DIR}/LICENSE
+        VERBATIM)
+    list(APPEND copied ${licences})
     foreach(entry IN LISTS page_files)
         string(REPLACE "|" ";" entry "${entry}")
         list(GET entry 0 source)

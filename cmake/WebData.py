@@ -6,10 +6,15 @@ The program's script and WebAssembly come first, then each data file. Each is se
 gzipped when that makes it smaller (the page unpacks it itself, so any static host serves
 it as it is), a 16-bit WAV file's samples first turned into what each differs from the
 two before it in its channel (which the page turns back), and in parts of at most
-512 KiB. Start-up's small files travel together in one pack (a request each would spend
-more time waiting on the network than bringing bytes), each still packed on its own.
+512 KiB. Each is named after what it sends: its path, then a short hash of its bytes
+(data/Data/Images/title.png.1f2e3d4c5b6a7988, and .0, .1... after it for parts), so a
+new build's files never take an old one's names (a page that is loading the old build
+goes on finding its own), and a host may keep them for ever. No name carries .gz, which
+many hosts send as gzip-encoded. Start-up's small files travel together in one
+pack (a request each would spend more time waiting on the network than bringing
+bytes), each still packed on its own.
 files.js lists every file by stage, with its parts (or its place in the pack), its size
-and its SHA-256, for the page (web/page/loading.js); the game names the stage a screen
+and its SHA-256 (and a sound's as sent, unpacked, in 'unpacked'), for the page (web/page/loading.js); the game names the stage a screen
 needs (src/core/Entry.cpp):
   the first stage   the program, and what start-up and the splash load (before the game
                     starts)
@@ -23,6 +28,8 @@ needs (src/core/Entry.cpp):
 """
 import argparse
 import array
+import concurrent.futures
+import gzip
 import hashlib
 import json
 import os
@@ -35,7 +42,9 @@ import tempfile
 PART_BYTES = 512 * 1024
 # Start-up's files this small (as sent) share one request.
 PACK_BELOW = 64 * 1024
-PACK_NAME = 'data/start.pack'
+PACK_STEM = 'data/start'
+# Enough of a SHA-256 to tell any two builds' files apart.
+NAME_HASH = 16
 
 
 def gzipped(data):
@@ -114,7 +123,14 @@ def entry_of(data, sent, gzipped, samples, target):
              'sha256': hashlib.sha256(data).hexdigest()}
     if samples:
         entry['samples'] = {'offset': samples[0], 'count': samples[1], 'channels': samples[2]}
+        # What a browser hands over when a host sends it gzip-encoded: the samples as sent,
+        # not yet the file (the offline copy's worker checks it by this).
+        entry['unpacked'] = hashlib.sha256(gzip.decompress(sent)).hexdigest()
     return entry
+
+
+def content_name(sent):
+    return hashlib.sha256(sent).hexdigest()[:NAME_HASH]
 
 
 def write(out_dir, part, data):
@@ -124,18 +140,33 @@ def write(out_dir, part, data):
         f.write(data)
 
 
+# squeezed() of each file, by its path: squeeze_all makes them on every core at once.
+SQUEEZED = {}
+
+
+def read(source):
+    with open(source, 'rb') as f:
+        return f.read()
+
+
+def squeeze_all(sources):
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        for source, result in zip(sources, pool.map(lambda path: squeezed(read(path)), sources)):
+            SQUEEZED[source] = result
+
+
 def lay_out(source, name, out_dir, target, pack=None):
     """The file's entry; written in parts of its own, or added to pack (a bytearray)
     when it is given and the file is small enough."""
-    with open(source, 'rb') as f:
-        data = f.read()
-    sent, gzipped, samples = squeezed(data)
+    data = read(source)
+    sent, gzipped, samples = SQUEEZED.get(source) or squeezed(data)
     entry = entry_of(data, sent, gzipped, samples, target)
     if pack is not None and len(sent) < PACK_BELOW and len(pack) + len(sent) <= PART_BYTES:
-        entry['pack'] = {'part': PACK_NAME, 'offset': len(pack)}
+        # Named once the pack is whole (name_pack).
+        entry['pack'] = {'part': None, 'offset': len(pack)}
         pack += sent
         return entry
-    stem = name + ('.gz' if gzipped else '')
+    stem = f'{name}.{content_name(sent)}'
     parts = []
     count = max(1, (len(sent) + PART_BYTES - 1) // PART_BYTES)
     for i in range(count):
@@ -144,6 +175,14 @@ def lay_out(source, name, out_dir, target, pack=None):
         parts.append(part)
     entry['parts'] = parts
     return entry
+
+
+def name_pack(files, pack, out_dir):
+    part = f'{PACK_STEM}.{content_name(pack)}.pack'
+    for entry in files:
+        if 'pack' in entry:
+            entry['pack']['part'] = part
+    write(out_dir, part, pack)
 
 
 def data_files(data_dir):
@@ -175,6 +214,8 @@ def main():
     # Laid out afresh each time, so no old part stays behind to be listed for the offline copy.
     data_out = os.path.join(args.out_dir, 'data')
     shutil.rmtree(data_out, ignore_errors=True)
+    squeeze_all([os.path.join(args.program_dir, name) for name in ('brindlewick.js', 'brindlewick.wasm')] +
+                [os.path.join(args.data, name) for name in every])
     script = lay_out(os.path.join(args.program_dir, 'brindlewick.js'), 'data/brindlewick.js',
                      args.out_dir, None)
     script['script'] = True
@@ -192,7 +233,7 @@ def main():
     stages = ([stage(first[0], first[1:], pack)] + [stage(s[0], s[1:]) for s in later] +
               [stage('rest', rest)])
     if pack:
-        write(args.out_dir, PACK_NAME, pack)
+        name_pack(stages[0]['files'], pack, args.out_dir)
     stages[0]['files'][0:0] = [script, program]
     text = ('// Written by the build (cmake/WebData.py): the files the page brings in, in order.\n'
             'window.BRINDLEWICK_FILES = ' + json.dumps({'stages': stages}, separators=(',', ':')) +

@@ -25,14 +25,17 @@ const TYPES = {
 // "no-cache", so a browser asks again and is told "not modified" when it has the file;
 // a folder's address gives its index.html. alter(name, bytes), when given, may hand
 // back other bytes for a file; extra maps names of files that are not in root to their
-// bytes. hold(name), when given, may return a promise to wait for before answering. The
-// server's "sent" lists each answer: {name, status, bytes} (bytes of the body).
+// bytes. hold(name), when given, may return a promise to wait for before answering (and
+// looking the file up). The server's "sent" lists each answer: {name, status, bytes}
+// (bytes of the body).
 // With staticHost, the answers carry only a Last-Modified ten days old, as many static
 // hosts send: a browser then keeps and trusts its copy for about a day without asking.
 // With scriptType, .js files are sent as that type and with "nosniff", which browsers
-// then refuse to run.
+// then refuse to run. gzipEncoded(name, bytes), when given, says which answers go out
+// as "Content-Encoding: gzip" (as many hosts label .gz files), which the browser then
+// unpacks on the way.
 function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port = 0, staticHost = false,
-                      scriptType = null} = {}) {
+                      scriptType = null, gzipEncoded = null} = {}) {
     const sent = [];
     const server = http.createServer(async (request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
@@ -48,19 +51,21 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
         if (url.pathname.endsWith('/')) {
             name = path.join(name, 'index.html');
         }
+        // Answered from what root holds once the hold is over.
+        if (hold) {
+            await hold(name);
+        }
         const file = path.join(root, name);
         const known = Object.hasOwn(extra, name);
         if (!known && (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile())) {
             answer(404, name);
             return;
         }
-        if (hold) {
-            await hold(name);
-        }
         let bytes = known ? Buffer.from(extra[name]) : fs.readFileSync(file);
         if (alter) {
             bytes = alter(name, bytes);
         }
+        const encoding = gzipEncoded && gzipEncoded(name, bytes) ? {'Content-Encoding': 'gzip'} : {};
         if (scriptType && path.extname(file) === '.js') {
             answer(200, name, bytes, {'Content-Type': scriptType, 'X-Content-Type-Options': 'nosniff'});
             return;
@@ -70,6 +75,7 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
             answer(200, name, bytes, {
                 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                 'Last-Modified': modified,
+                ...encoding,
             });
             return;
         }
@@ -82,6 +88,7 @@ function serve(root, {alter = null, extra = {}, hold = null, prefix = '/', port 
             'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
             ETag: etag,
             'Cache-Control': 'no-cache',
+            ...encoding,
         });
     });
     server.sent = sent;

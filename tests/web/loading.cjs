@@ -17,14 +17,24 @@
 // - keys pressed during a wait go where a slow read's go on a desktop: Space then Esc
 //   while the title waits for the instructions' picture shows the instructions, and on
 //   the splash the title, never the end of the game; a skip during the wait stops the
-//   jingle at once.
+//   jingle at once;
+// - a host that sends .gz names and whole gzipped files as gzip-encoded (the browser
+//   unpacks them on the way): the game starts and plays on to the title, and its offline
+//   copy is made;
+// - a new build published while a first visit loads: copied over the old, the first
+//   visit plays on with its own files; in place of the old, the page says a new version
+//   is out; the next load is the new build's whole;
+// - the licences of what the page carries open from beside the key list, and on a touch
+//   screen from the start screen, without starting the game; the offline copy has them.
 //
 // Usage: node loading.cjs WEB_DIR MODULES_DIR WORK_DIR
 'use strict';
 
+const childProcess = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const browsers = require('./browsers.cjs');
 const {SPLASH_SCALE, instructionsShown, titleShown, splashShown} = require('./screens.cjs');
 const {Session, frames} = require('./session.cjs');
@@ -36,19 +46,28 @@ if (!webDir || !modulesDir || !workDir) {
 }
 const session = new Session(workDir);
 const SPACE = ' ';
+const SOURCE = path.resolve(__dirname, '..', '..');
 
-// At the game's first frame: which files of the first stage are not in its file system.
-function watchFirstFrame() {
+// The listing files.js in root holds.
+function listingOf(root) {
+    const listed = fs.readFileSync(path.join(root, 'files.js'), 'utf8');
+    return JSON.parse(listed.slice(listed.indexOf('{'), listed.lastIndexOf('}') + 1));
+}
+
+// The data files of the first stage of root's listing, as the game opens them.
+const firstPaths = (root) => listingOf(root).stages[0].files.filter((file) => file.path).map((file) => file.path);
+
+// At the game's first frame: which of the first stage's files (first) are not in its
+// file system.
+function watchFirstFrame(first) {
     document.addEventListener('DOMContentLoaded', () => {
         window.Module.onFramePass = () => {
             if (window.firstFrame) {
                 return;
             }
-            const first = window.BRINDLEWICK_FILES.stages[0].files.filter((file) => file.path);
             window.firstFrame = {
                 listed: first.length,
-                missing: first.filter((file) => !window.Module.FS.analyzePath('/' + file.path).exists)
-                    .map((file) => file.path),
+                missing: first.filter((file) => !window.Module.FS.analyzePath('/' + file).exists),
             };
         };
     });
@@ -97,7 +116,7 @@ async function lateFileWaits(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         const held = [];
         let holding = true;
         await intercept(page, (request, name) => {
@@ -146,7 +165,7 @@ async function nextScreensOwnFilesEndTheWait(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         const held = {map: [], later: []};
         const holding = {map: true, later: true};
         await intercept(page, (request, name) => {
@@ -400,7 +419,7 @@ async function lostConnectionRecovers(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page, [dropped]);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         let online = false;
         const spoilt = [];
         await intercept(page, (request, name) => {
@@ -500,7 +519,7 @@ async function damagedAnswerDoesNotStick(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         await page.goto(url, {waitUntil: 'load'});
         await page.click('#start');
         await session.waitFor(page, 'the first failure\'s message', () => !document.getElementById('connection-lost').hidden);
@@ -555,13 +574,275 @@ async function refusedScriptsAreTold(browser, root) {
     }
 }
 
+// A host that sends as gzip-encoded every name it takes for a gzip file (.gz among its
+// dots, as a web server's defaults read names) and every whole file it holds gzipped (as
+// hosts that keep their files packed send them): the browser unpacks those on the way.
+// The game starts with every start-up file, each taken as the file it is, and plays on
+// to the title; the offline copy is made all the same.
+async function gzipEncodingHost(browser, root) {
+    const wholeGzipped = new Set(listingOf(root).stages.flatMap((stage) => stage.files)
+        .filter((file) => file.gzip && file.parts && file.parts.length === 1).map((file) => file.parts[0]));
+    const encoded = [];
+    const server = await browsers.serve(root, {
+        staticHost: true,
+        gzipEncoded: (name) => {
+            const labelled = /\.gz(\.|$)/.test(path.basename(name)) || wholeGzipped.has(name);
+            if (labelled) {
+                encoded.push(name);
+            }
+            return labelled;
+        },
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
+        await page.goto(url, {waitUntil: 'load'});
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, 'title-gzip-host', titleShown, 'the title, from a host that sends gzip-encoded');
+        if (encoded.length === 0) {
+            throw new Error('no file went out gzip-encoded');
+        }
+        await session.waitFor(page, 'the offline copy, from a host that sends gzip-encoded', async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration && registration.active && registration.active.state === 'activated';
+        });
+        if (await page.evaluate(() => document.getElementById('offline-note') !== null)) {
+            throw new Error('the page says it will not play offline');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// The files the build in root was made from, from what it sends (its parts or its place
+// in the pack, unpacked, a sound's samples made again from their guesses): Data/'s into
+// dataDir, the game's script and program into programDir.
+function filesBuiltFrom(root, dataDir, programDir) {
+    const packs = new Map();
+    const sentFor = (file) => {
+        if (!file.pack) {
+            return Buffer.concat(file.parts.map((part) => fs.readFileSync(path.join(root, part))));
+        }
+        if (!packs.has(file.pack.part)) {
+            packs.set(file.pack.part, fs.readFileSync(path.join(root, file.pack.part)));
+        }
+        return packs.get(file.pack.part).subarray(file.pack.offset, file.pack.offset + file.sent);
+    };
+    for (const file of listingOf(root).stages.flatMap((stage) => stage.files)) {
+        const bytes = Buffer.from(file.gzip ? zlib.gunzipSync(sentFor(file)) : sentFor(file));
+        if (file.samples) {
+            const {offset, count, channels} = file.samples;
+            const at = (k) => bytes.readInt16LE(offset + 2 * k);
+            for (let k = channels; k < count; ++k) {
+                const guess = k < 2 * channels ? at(k - channels) : 2 * at(k - channels) - at(k - 2 * channels);
+                bytes.writeInt16LE((at(k) + guess) << 16 >> 16, offset + 2 * k);
+            }
+        }
+        if (crypto.createHash('sha256').update(bytes).digest('hex') !== file.sha256) {
+            throw new Error(`${file.path || 'the program'} could not be made again from what ${root} sends`);
+        }
+        const target = file.script ? path.join(programDir, 'brindlewick.js')
+            : file.program ? path.join(programDir, 'brindlewick.wasm') : path.join(dataDir, file.path.slice('Data/'.length));
+        fs.mkdirSync(path.dirname(target), {recursive: true});
+        fs.writeFileSync(target, bytes);
+    }
+}
+
+// A PNG file with a note in it: another file, the same picture.
+function withNote(png, note) {
+    const end = png.length - 12;
+    if (png.toString('latin1', end + 4, end + 8) !== 'IEND') {
+        throw new Error('the picture does not end with IEND');
+    }
+    const body = Buffer.concat([Buffer.from('tEXt'), Buffer.from(`Comment\0${note}`, 'latin1')]);
+    const chunk = Buffer.alloc(body.length + 8);
+    chunk.writeUInt32BE(body.length - 4, 0);
+    body.copy(chunk, 4);
+    chunk.writeUInt32BE(zlib.crc32(body), body.length + 4);
+    return Buffer.concat([png.subarray(0, end), chunk, png.subarray(end)]);
+}
+
+// The next build of the game in root, laid out by the build's own tools into next: the
+// same files but for changed (a path of Data/), which gets a note. Its SHA-256.
+function nextBuild(root, next, changed) {
+    const from = `${next}-sources`;
+    const dataDir = path.join(from, 'Data');
+    const programDir = path.join(from, 'program');
+    filesBuiltFrom(root, dataDir, programDir);
+    const changedFile = path.join(dataDir, changed.slice('Data/'.length));
+    const changedBytes = withNote(fs.readFileSync(changedFile), 'the next build');
+    fs.writeFileSync(changedFile, changedBytes);
+    fs.cpSync(root, next, {recursive: true});
+    const names = (stage) => stage.files.filter((file) => file.path).map((file) => file.path.slice('Data/'.length));
+    const stages = listingOf(root).stages;
+    const args = [path.join(SOURCE, 'cmake', 'WebData.py'), dataDir, programDir, next];
+    for (const stage of stages.slice(0, -1)) {
+        args.push('--stage', stage.name, ...names(stage));
+    }
+    args.push('--rest-first', ...names(stages.at(-1)));
+    childProcess.execFileSync('python3', args, {stdio: 'inherit'});
+    childProcess.execFileSync('cmake', [`-DDIR=${next}`, `-DTEMPLATE=${path.join(SOURCE, 'web', 'sw.js.in')}`,
+                                        '-P', path.join(SOURCE, 'cmake', 'WebOfflineList.cmake')], {stdio: 'inherit'});
+    return crypto.createHash('sha256').update(changedBytes).digest('hex');
+}
+
+// In the page: the SHA-256 of a file in the game's file system.
+function fileHash(file) {
+    return (async () => {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', window.Module.FS.readFile(file)));
+        return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    })();
+}
+
+// A new build is published on a static host (which sends only a Last-Modified) while a
+// first visit is loading: the instructions' picture, changed in the new build, is asked
+// for just after it is out. Copied over the old (replacing false), as most uploads are,
+// the first visit plays on with its own files; in place of the old (replacing true), as
+// hosts that publish a whole folder at once do, the page says a new version is out. Either
+// way the next load is the new build's whole, its changed picture among them. The page
+// goes without its offline copy here, as in a browser that keeps none, so what the
+// browser's own cache keeps is what it finds.
+async function newBuildMidVisit(browser, root, replacing) {
+    const how = replacing ? 'replaced' : 'copied-over';
+    const site = path.join(workDir, `site-${how}`);
+    fs.cpSync(root, site, {recursive: true});
+    const next = path.join(workDir, `next-build-${how}`);
+    const changed = 'Data/Images/gear.png';
+    const changedHash = nextBuild(root, next, changed);
+    const old = listingOf(root).stages.flatMap((stage) => stage.files).find((file) => file.path === changed);
+    let published = false;
+    const server = await browsers.serve(site, {
+        staticHost: true,
+        hold: (name) => {
+            if (!published && name.startsWith('data/' + changed)) {
+                published = true;
+                if (replacing) {
+                    fs.rmSync(site, {recursive: true});
+                }
+                fs.cpSync(next, site, {recursive: true});
+            }
+        },
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    let page = null;
+    const toTitle = async (what) => {
+        await page.click('#start');
+        await startsWithEveryFirstFile(page);
+        await session.expect(page, `title-${what}`, titleShown, `the title (${what})`);
+        await page.keyboard.press(SPACE);
+    };
+    const instructionsPicture = async (what) => {
+        await session.expect(page, `instructions-${what}`, instructionsShown, `the instructions (${what})`);
+        return page.evaluate(fileHash, '/' + changed);
+    };
+    try {
+        page = await browser.newPage();
+        await page.setBypassServiceWorker(true);
+        watch(page, replacing ? old.parts : []);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
+        await page.goto(url, {waitUntil: 'load'});
+        // The page brings the next screens' files while it waits for the player too: in
+        // place of the old, the new build may be out before the game starts.
+        if (replacing) {
+            await session.waitFor(page, 'the message of a new version',
+                                  () => !document.getElementById('message').hidden);
+            const told = await page.evaluate(() => document.getElementById('message-text').textContent);
+            if (!told.startsWith('A new version of the game came out')) {
+                throw new Error(`a build replaced mid-visit showed "${told}"`);
+            }
+        } else {
+            await toTitle('first visit');
+            if ((await instructionsPicture('first visit')) !== old.sha256) {
+                throw new Error('the first visit did not play its own build\'s picture');
+            }
+        }
+        if (!published) {
+            throw new Error('the new build was never published');
+        }
+        await page.reload({waitUntil: 'load'});
+        await toTitle('the next load');
+        if ((await instructionsPicture('the next load')) !== changedHash) {
+            throw new Error('the load after the new build was published did not play its picture');
+        }
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
+// The licences of what the page carries, one click away where the keys are listed (on a
+// touch screen, where they are not, on the start screen, without starting the game), and
+// in the offline copy's list.
+async function licencesReachable(browser, root) {
+    const listedOffline = fs.readFileSync(path.join(root, 'sw.js'), 'utf8');
+    if (!/\['licences\.html', '[0-9a-f]{64}'\]/.test(listedOffline)) {
+        throw new Error('the offline copy does not carry licences.html');
+    }
+    const server = await browsers.serve(root);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const opened = async (page, selector, tap) => {
+        await session.waitFor(page, `a link to the licences (${selector})`, (which) => {
+            const link = document.querySelector(which);
+            const box = link && link.getBoundingClientRect();
+            return Boolean(box) && box.height > 0 && box.bottom <= innerHeight && box.right <= innerWidth &&
+                document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2) === link;
+        }, selector);
+        const tab = browser.waitForTarget((target) => target.type() === 'page' && target.url().endsWith('/licences.html'));
+        await (tap ? page.tap(selector) : page.click(selector));
+        const licences = await (await tab).page();
+        await licences.waitForFunction(() => document.readyState === 'complete');
+        const text = await licences.evaluate(() => document.body.innerText.replace(/\s+/g, ' '));
+        await licences.close();
+        return text;
+    };
+    const owed = ['SDL', 'libpng', 'zlib', 'FreeType', 'libogg', 'libvorbis', 'Emscripten', 'Bitstream Vera', 'DejaVu'];
+    const credit = /Portions of this software are copyright © \d{4} The FreeType Project \(www\.freetype\.org\)\. All rights reserved\./;
+    const says = (text, where) => {
+        const lacking = owed.filter((name) => !text.includes(name));
+        if (lacking.length > 0 || !credit.test(text)) {
+            throw new Error(`the licences ${where} lack ${[...lacking, ...(credit.test(text) ? [] : ['FreeType\'s credit'])].join(', ')}`);
+        }
+    };
+    try {
+        const page = await browser.newPage();
+        watch(page);
+        await page.goto(url, {waitUntil: 'load'});
+        says(await opened(page, '#controls a.licences', false), 'beside the keys');
+        await page.close();
+
+        const phone = await browser.newPage();
+        watch(phone);
+        await phone.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                 isLandscape: true});
+        await phone.goto(url, {waitUntil: 'load'});
+        says(await opened(phone, '#start a.licences', true), 'on a touch screen\'s start screen');
+        if (await phone.evaluate(() => document.getElementById('prompt').textContent.startsWith('Starting'))) {
+            throw new Error('following the link to the licences started the game');
+        }
+        session.check();
+        await phone.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
+
 async function main() {
     fs.rmSync(workDir, {recursive: true, force: true});
     const root = path.resolve(webDir);
     for (const [name, test] of [['late', lateFileWaits], ['next', nextScreensOwnFilesEndTheWait],
                                   ['lost', lostConnectionRecovers], ['missing', missingFileIsNamed],
                                   ['damaged', damagedAnswerDoesNotStick], ['refused', refusedScriptsAreTold],
-                                  ['keys', keysDuringTheTitlesWait], ['skip', skipDuringTheSplashsWait]]) {
+                                  ['keys', keysDuringTheTitlesWait], ['skip', skipDuringTheSplashsWait],
+                                  ['gzip-host', gzipEncodingHost],
+                                  ['published', (browser, root) => newBuildMidVisit(browser, root, false)],
+                                  ['replaced', (browser, root) => newBuildMidVisit(browser, root, true)],
+                                  ['licences', licencesReachable]]) {
         const profile = path.join(workDir, `profile-${name}`);
         fs.mkdirSync(profile, {recursive: true});
         let browser = null;
@@ -577,7 +858,9 @@ async function main() {
     }
     console.log('PASS: the game starts with every start-up file in, a late file is waited for with the ' +
                 'progress showing, the next screen waits for its own files only, a lost connection is told and recovered from, nothing spoilt kept, ' +
-                'a file missing on the host is named, and keys and a skip during a wait go where they go on a desktop');
+                'a file missing on the host is named, keys and a skip during a wait go where they go on a desktop, ' +
+                'a host\'s gzip encoding is no trap, and a new build published mid-visit takes over on the next load, ' +
+                'and the licences are a click away');
 }
 
 main().catch((error) => {

@@ -60,9 +60,18 @@ async function fetchPart(file, part) {
     return chunks;
 }
 
+// Whether bytes that should come gzipped still are: a host that sends them as
+// gzip-encoded (many do for names they take for gzip files, or for any file they keep
+// gzipped) has the browser unpack them on the way, and what arrives is the file itself.
+const GZIP_MAGIC = [0x1f, 0x8b];
+function stillGzipped(first) {
+    return Boolean(first) && first.length > 0 && first[0] === GZIP_MAGIC[0] &&
+        (first.length < 2 || first[1] === GZIP_MAGIC[1]);
+}
+
 async function unpack(chunks, gzipped) {
     const blob = new Blob(chunks);
-    if (!gzipped) {
+    if (!gzipped || !stillGzipped(chunks.find((chunk) => chunk.length > 0))) {
         return chunks.length === 1 ? chunks[0] : new Uint8Array(await blob.arrayBuffer());
     }
     const stream = blob.stream().pipeThrough(new DecompressionStream('gzip'));
@@ -171,7 +180,19 @@ export async function bringInProgram(file) {
             throw error;
         }
     })();
+    // Its first bytes tell whether it still needs unpacking.
+    let head = await chunks.next();
+    while (!head.done && head.value.length === 0) {
+        head = await chunks.next();
+    }
     const joined = new ReadableStream({
+        start(controller) {
+            if (head.done) {
+                controller.close();
+            } else {
+                controller.enqueue(head.value);
+            }
+        },
         async pull(controller) {
             const {done, value} = await chunks.next();
             if (done) {
@@ -181,7 +202,8 @@ export async function bringInProgram(file) {
             }
         },
     });
-    const unpacked = file.gzip ? joined.pipeThrough(new DecompressionStream('gzip')) : joined;
+    const unpacked = file.gzip && stillGzipped(head.value)
+        ? joined.pipeThrough(new DecompressionStream('gzip')) : joined;
     const [forCompiling, forChecking] = unpacked.tee();
     const compiling = WebAssembly.compileStreaming(
         new Response(forCompiling, {headers: {'Content-Type': 'application/wasm'}}));

@@ -8,12 +8,34 @@ const progressFill = document.getElementById('progress-fill');
 const status = document.getElementById('status');
 const prompt = document.getElementById('prompt');
 
+// files.js as the server has it now: the browser's kept copy may be an older build's,
+// whose files a newer build no longer has (index.html asks for it, revalidated, as soon
+// as it is read). With no network, the kept copy is still the right one: the files it
+// names carry their contents' names, and the browser keeps those as they came.
+let listingText = null;
+async function listed() {
+    const asks = [() => window.BRINDLEWICK_LISTING, () => fetch('files.js', {cache: 'force-cache'})];
+    for (const ask of asks) {
+        try {
+            const response = await ask();
+            if (response && response.ok) {
+                listingText = await response.text();
+                return JSON.parse(listingText.slice(listingText.indexOf('{'), listingText.lastIndexOf('}') + 1));
+            }
+        } catch (error) {
+            console.warn(`files.js: ${error.message}`);
+        }
+    }
+    return null;
+}
+
 // files.js lists the program and the data by stage, in the order the game needs them:
 // what start-up and the splash load, then the title's, then the rest. The game starts
 // once the first stage is here; the others arrive while it plays, and a load that finds
 // its file still on the way waits for it, with the progress showing (Module.fileArrives).
 // Each file is used only whole: every part arrived, unpacked and the size it should be.
-const stages = (window.BRINDLEWICK_FILES || {stages: []}).stages;
+// Filled once files.js has come (takeListing).
+const stages = [];
 const FETCHES_AT_ONCE = 6;
 const FILES_BESIDE_THE_PROGRAM = 1;
 const loading = document.getElementById('loading');
@@ -27,30 +49,36 @@ const files = [];
 // Start-up's small files share a request: part -> {part, sent, members (in the pack's
 // order), fetching}.
 const packs = new Map();
-for (const stage of stages) {
-    for (const file of stage.files.filter((member) => member.pack)) {
-        const pack = packs.get(file.pack.part) ||
-            {part: file.pack.part, sent: 0, members: [], fetching: false};
-        pack.sent = Math.max(pack.sent, file.pack.offset + file.sent);
-        pack.members.push(file);
-        packs.set(pack.part, pack);
-    }
-}
 const packOf = (file) => (file.pack ? packs.get(file.pack.part) : null);
 const weight = (file) => (file.pack ? packOf(file).sent : file.sent);
-stages.forEach((stage, order) => {
-    // Start-up's own files come biggest first (a pack by its whole), after the program:
-    // the pictures that take longest to make arrive first, and are made while the rest
-    // arrive.
-    const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
-        Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) ||
-        weight(b) - weight(a));
-    for (const file of inOrder) {
-        files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false,
-                                        awaited: false, waiters: []}));
+const byPath = new Map();
+function takeListing(listing) {
+    stages.push(...listing.stages);
+    for (const stage of stages) {
+        for (const file of stage.files.filter((member) => member.pack)) {
+            const pack = packs.get(file.pack.part) ||
+                {part: file.pack.part, sent: 0, members: [], fetching: false};
+            pack.sent = Math.max(pack.sent, file.pack.offset + file.sent);
+            pack.members.push(file);
+            packs.set(pack.part, pack);
+        }
     }
-});
-const byPath = new Map(files.filter((file) => file.path).map((file) => [pathKey(file.path), file]));
+    stages.forEach((stage, order) => {
+        // Start-up's own files come biggest first (a pack by its whole), after the program:
+        // the pictures that take longest to make arrive first, and are made while the rest
+        // arrive.
+        const inOrder = order > 0 ? stage.files : [...stage.files].sort((a, b) =>
+            Number(Boolean(b.script || b.program)) - Number(Boolean(a.script || a.program)) ||
+            weight(b) - weight(a));
+        for (const file of inOrder) {
+            files.push(Object.assign(file, {stage: order, received: 0, here: false, fetching: false,
+                                            awaited: false, waiters: []}));
+        }
+    });
+    for (const file of files.filter((listed) => listed.path)) {
+        byPath.set(pathKey(file.path), file);
+    }
+}
 let runtimeReady = false;
 let programCompiling = null;
 let programWanted = null;
@@ -77,7 +105,8 @@ function showProgress() {
     let total = 0;
     for (const file of files) {
         if (file.stage <= shownStage) {
-            received += file.here ? file.sent : file.received;
+            // A file the browser unpacked on the way comes longer than it was sent.
+            received += file.here ? file.sent : Math.min(file.received, file.sent);
             total += file.sent;
         }
     }
@@ -278,6 +307,8 @@ function loseConnection(error) {
 }
 
 // The host lacks a file: no retry can bring it, so the page says which and stops asking.
+// Where a new build has taken the place of the one loading (a host that drops the old
+// files as it publishes), the page says so instead: loading it again plays the new one.
 function fileMissing(name) {
     console.warn(`Loading stopped: ${name} is missing on the host`);
     if (missing) {
@@ -286,7 +317,18 @@ function fileMissing(name) {
     missing = true;
     lost = true;
     connectionLost.hidden = true;
-    showMessage(`This copy of the game is incomplete: ${name} is missing.`);
+    newBuildOut().then((newer) => showMessage(newer
+        ? 'A new version of the game came out while this one was loading: load the page again to play it.'
+        : `This copy of the game is incomplete: ${name} is missing.`));
+}
+
+async function newBuildOut() {
+    try {
+        const response = await fetch('files.js', {cache: 'no-cache'});
+        return response.ok && (await response.text()) !== listingText;
+    } catch (error) {
+        return false;
+    }
 }
 
 // Called as each file arrives: the game may start, a waiting screen go on, and once
@@ -364,7 +406,15 @@ export function fileArrives(path) {
 
 // The first stage comes at once; the others once the game's first frame is up, and
 // again each time the player asks to try again after a lost connection.
-export function startLoading() {
+export async function startLoading() {
+    const listing = await listed();
+    if (!listing) {
+        // Not even the list of the game's files came: trying again is loading the page again.
+        document.getElementById('try-again').addEventListener('click', () => location.reload());
+        loseConnection(new Error('files.js did not come'));
+        return;
+    }
+    takeListing(listing);
     document.getElementById('try-again').addEventListener('click', () => {
         lost = false;
         connectionLost.hidden = true;
