@@ -257,7 +257,7 @@ async function keysDuringTheTitlesWait(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         const gear = await holdBack(page, ['data/Data/Images/gear.png']);
         await page.goto(url, {waitUntil: 'load'});
         await page.click('#start');
@@ -292,7 +292,7 @@ async function skipDuringTheSplashsWait(browser, root) {
     try {
         const page = await browser.newPage();
         watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame);
+        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
         // Every sound the page stops, by the length of what it was playing.
         await page.evaluateOnNewDocument(() => {
             window.stoppedSounds = [];
