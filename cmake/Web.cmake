@@ -123,7 +123,7 @@ function(brindlewick_web_page target)
         # up again, and only those (cmake/WebWaitList.py).
         -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_ADD=@${wait_list}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${wait_list})
-    set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "bash ${CMAKE_SOURCE_DIR}/cmake/WebLink.sh")
+    set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "bash \"${CMAKE_SOURCE_DIR}/cmake/WebLink.sh\"")
     add_dependencies(${target} ${target}_wait_list)
     # The page, its modules (page.js loads those of page/), its install manifest, and the
     # icons the data generator drew: each as source|where it goes in the page.

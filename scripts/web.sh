@@ -3,7 +3,8 @@
 # and in data/ the game's script, program and Data/ folder, which the page brings in
 # (files.js lists them; see cmake/Web.cmake). The C libraries the
 # game links are built for WebAssembly from Debian's own source packages, once, into
-# build/web-deps/; the data is generated natively, as for the desktop.
+# ~/.cache/brindlewick/web (BRINDLEWICK_WEB_CACHE moves it); the data is generated
+# natively, as for the desktop.
 #
 # BRINDLEWICK_WEB_DATA may name a Data/ folder that a native build already generated,
 # so the generator does not run twice.
@@ -22,10 +23,16 @@ JOBS=${BRINDLEWICK_JOBS:-2}
 # Everything is optimised for size, and for the link to cut across the libraries: a phone
 # downloads every byte of the program.
 SIZE_FLAGS="-Oz -flto -DNDEBUG"
-DEPS=$ROOT/build/web-deps
+# Kept outside the tree, as the Windows and Linux builds' libraries are: every clone
+# shares them, and none depends on the folder it sits in (zlib's install takes no path
+# with a space in it).
+DEPS=${BRINDLEWICK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brindlewick/web}
 SOURCES=$DEPS/src
 PREFIX=$DEPS/prefix
 mkdir -p "$SOURCES" "$PREFIX" "$DEPS/build"
+# One clone builds them at a time; another waits, then finds them built.
+exec 9>"$DEPS/lock"
+flock 9
 
 # Builds one CMake project for WebAssembly into $PREFIX, once.
 build_cmake() {
@@ -89,6 +96,7 @@ build_cmake freetype "$SOURCES/freetype" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=
 build_cmake libogg "$SOURCES/libogg" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 build_cmake libvorbis "$SOURCES/libvorbis" -DOGG_ROOT="$PREFIX"
 wait "$sdl_build"
+flock -u 9
 
 # The game's data, generated natively.
 DATA=${BRINDLEWICK_WEB_DATA:-}
