@@ -29,7 +29,7 @@ int main() { return std::make_unique_for_overwrite<int[]>(1) ? 0 : 1; }"
                           BRINDLEWICK_HAS_FOR_OVERWRITE)
 if(NOT BRINDLEWICK_HAS_FOR_OVERWRITE)
     target_compile_options(brindlewick_portable_libs INTERFACE
-        "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/compat-include/ForOverwrite.h>")
+        "$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/compat-include/ForOverwrite.h>")
 endif()
 set(BRINDLEWICK_LIBS brindlewick_portable_libs)
 

@@ -79,7 +79,7 @@ target_include_directories(brindlewick_web_libs INTERFACE
                            ${CMAKE_SOURCE_DIR}/cmake/web-include)
 # What the web build's C++ library lacks, in every C++ file.
 target_compile_options(brindlewick_web_libs INTERFACE
-    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/compat-include/ForOverwrite.h>")
+    "$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/compat-include/ForOverwrite.h>")
 # Emscripten's CMake looks for libraries in its own root only, so the libraries
 # pkg-config names are found through their folder.
 target_link_directories(brindlewick_web_libs INTERFACE ${BRINDLEWICK_WEB_DEPS}/lib)
