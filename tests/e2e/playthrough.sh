@@ -82,7 +82,10 @@ readonly WATCH_X=20 WATCH_Y=400
 
 start_game() {
     if [[ -n $COUNTER ]]; then
-        launch_game "$WORK/game.log" env LD_PRELOAD="$COUNTER" \
+        # LD_PRELOAD splits its list at spaces: the counter goes in by the name of a
+        # descriptor the game inherits, whatever folder the build sits in.
+        exec 8<"$COUNTER"
+        launch_game "$WORK/game.log" env LD_PRELOAD=/proc/self/fd/8 \
             BRINDLEWICK_SWAP_FILE="$WORK/swaps" BRINDLEWICK_SWAP_WATCH="$WATCH_X,$WATCH_Y" "$GAME"
     else
         launch_game "$WORK/game.log" "$GAME"
