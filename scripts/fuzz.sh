@@ -36,7 +36,8 @@ mkdir -p "$BUILD/artifacts"
 
 # libvorbisfile loses a few bytes on some streams it refuses; that is the
 # library's, not the decoder's.
-export LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan.supp"
+# (quoted: the sanitizers' options part at spaces, and the clone's path may hold some)
+export LSAN_OPTIONS="suppressions='$ROOT/fuzz/lsan.supp'"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
 passed=0
