@@ -140,26 +140,26 @@ def write(out_dir, part, data):
         f.write(data)
 
 
-# squeezed() of each file, by its path: squeeze_all makes them on every core at once.
+# Each file's bytes and what squeezed() makes of them, by its path: squeeze_all reads
+# and squeezes them on every core at once.
 SQUEEZED = {}
 
 
-def read(source):
+def read_and_squeeze(source):
     with open(source, 'rb') as f:
-        return f.read()
+        data = f.read()
+    return data, squeezed(data)
 
 
 def squeeze_all(sources):
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
-        for source, result in zip(sources, pool.map(lambda path: squeezed(read(path)), sources)):
-            SQUEEZED[source] = result
+        SQUEEZED.update(zip(sources, pool.map(read_and_squeeze, sources)))
 
 
 def lay_out(source, name, out_dir, target, pack=None):
     """The file's entry; written in parts of its own, or added to pack (a bytearray)
     when it is given and the file is small enough."""
-    data = read(source)
-    sent, gzipped, samples = SQUEEZED.get(source) or squeezed(data)
+    data, (sent, gzipped, samples) = SQUEEZED.get(source) or read_and_squeeze(source)
     entry = entry_of(data, sent, gzipped, samples, target)
     if pack is not None and len(sent) < PACK_BELOW and len(pack) + len(sent) <= PART_BYTES:
         # Named once the pack is whole (name_pack).

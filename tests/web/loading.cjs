@@ -110,26 +110,58 @@ async function startsWithEveryFirstFile(page) {
     await session.expect(page, 'splash', splashShown, 'the splash', SPLASH_SCALE);
 }
 
-async function lateFileWaits(browser, root) {
+// Holds back the requests for each kind of file (kind: the start of its address) until
+// that kind is let through; the rest go on. Per kind: asked() and letThrough().
+async function holdBack(page, kinds) {
+    const held = new Map(Object.keys(kinds).map((kind) => [kind, []]));
+    const holding = new Set(Object.keys(kinds));
+    await intercept(page, (request, name) => {
+        const kind = Object.keys(kinds).find((which) => name.startsWith(kinds[which]));
+        if (kind && holding.has(kind)) {
+            held.get(kind).push(request);
+        } else {
+            request.continue();
+        }
+    });
+    return Object.fromEntries(Object.keys(kinds).map((kind) => [kind, {
+        asked: () => held.get(kind).length > 0,
+        holding: () => holding.has(kind),
+        letThrough: () => {
+            holding.delete(kind);
+            for (const request of held.get(kind).splice(0)) {
+                request.continue();
+            }
+        },
+    }]));
+}
+
+// A first visit with some files held back (holdBack's kinds), played by play(page, held)
+// once the game has started from every start-up file; prepare(page), when given, runs
+// in the page before its own scripts.
+async function heldBackVisit(browser, root, kinds, play, prepare = null) {
     const server = await browsers.serve(root);
     const url = `http://127.0.0.1:${server.address().port}/`;
     try {
         const page = await browser.newPage();
         watch(page);
         await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
-        const held = [];
-        let holding = true;
-        await intercept(page, (request, name) => {
-            if (holding && name.startsWith('data/Data/Images/title.png')) {
-                held.push(request);
-            } else {
-                request.continue();
-            }
-        });
+        if (prepare) {
+            await page.evaluateOnNewDocument(prepare);
+        }
+        const held = await holdBack(page, kinds);
         await page.goto(url, {waitUntil: 'load'});
         await page.click('#start');
         await startsWithEveryFirstFile(page);
+        await play(page, held);
+        session.check();
+        await page.close();
+    } finally {
+        await browsers.stopServing(server);
+    }
+}
 
+function lateFileWaits(browser, root) {
+    return heldBackVisit(browser, root, {title: 'data/Data/Images/title.png'}, async (page, held) => {
         await page.keyboard.press(SPACE);
         await session.waitFor(page, 'the progress over the waiting splash',
                               () => !document.getElementById('loading').hidden);
@@ -139,102 +171,43 @@ async function lateFileWaits(browser, root) {
         if (!(await shown(page, 'loading'))) {
             throw new Error('the progress went away while the title\'s picture was still held back');
         }
-        if (held.length === 0) {
+        if (!held.title.asked()) {
             throw new Error('the title\'s picture was never asked for');
         }
-        holding = false;
-        for (const request of held.splice(0)) {
-            request.continue();
-        }
+        held.title.letThrough();
         await session.expect(page, 'title', titleShown, 'the title, once its picture arrived');
         if (await shown(page, 'loading')) {
             throw new Error('the progress still shows over the title');
         }
-        session.check();
-        await page.close();
-    } finally {
-        await browsers.stopServing(server);
-    }
+    });
 }
 
 // Space on the title waits for the instructions' own picture only: once it is in, the
 // instructions show while a level's music, which comes after it, is still held back.
-async function nextScreensOwnFilesEndTheWait(browser, root) {
-    const server = await browsers.serve(root);
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    try {
-        const page = await browser.newPage();
-        watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
-        const held = {map: [], later: []};
-        const holding = {map: true, later: true};
-        await intercept(page, (request, name) => {
-            const kind = name.startsWith('data/Data/Images/gear.png') ? 'map'
-                : name.startsWith('data/Data/Music/game.ogg') ? 'later' : null;
-            if (kind && holding[kind]) {
-                held[kind].push(request);
-            } else {
-                request.continue();
-            }
-        });
-        const letThrough = (kind) => {
-            holding[kind] = false;
-            for (const request of held[kind].splice(0)) {
-                request.continue();
-            }
-        };
-        await page.goto(url, {waitUntil: 'load'});
-        await page.click('#start');
-        await startsWithEveryFirstFile(page);
+function nextScreensOwnFilesEndTheWait(browser, root) {
+    const kinds = {map: 'data/Data/Images/gear.png', later: 'data/Data/Music/game.ogg'};
+    return heldBackVisit(browser, root, kinds, async (page, held) => {
         await session.expect(page, 'title-before-space', titleShown, 'the title');
-
         await page.keyboard.press(SPACE);
         await session.waitFor(page, 'the progress over the waiting title',
                               () => !document.getElementById('loading').hidden);
         await frames(page, 30);
         await session.expect(page, 'title-waiting', (shot) => instructionsShown(shot) === null
             ? 'the instructions showed without their picture' : null, 'the title still standing');
-        if (held.map.length === 0) {
+        if (!held.map.asked()) {
             throw new Error('the instructions\' picture was never asked for');
         }
-        letThrough('map');
+        held.map.letThrough();
         await session.expect(page, 'instructions-before-the-rest', instructionsShown,
                              'the instructions, with a level\'s music still held back');
-        if (!holding.later || held.later.length === 0) {
+        if (!held.later.holding() || !held.later.asked()) {
             throw new Error('a level\'s music was not asked for once the instructions\' picture was in');
         }
         if (await shown(page, 'loading')) {
             throw new Error('the progress still shows over the instructions');
         }
-        letThrough('later');
-        session.check();
-        await page.close();
-    } finally {
-        await browsers.stopServing(server);
-    }
-}
-
-// Holds back every request whose address starts with one of the prefixes until let
-// through; the rest go on.
-async function holdBack(page, prefixes) {
-    const held = [];
-    let holding = true;
-    await intercept(page, (request, name) => {
-        if (holding && prefixes.some((prefix) => name.startsWith(prefix))) {
-            held.push(request);
-        } else {
-            request.continue();
-        }
+        held.later.letThrough();
     });
-    return {
-        asked: () => held.length > 0,
-        letThrough: () => {
-            holding = false;
-            for (const request of held.splice(0)) {
-                request.continue();
-            }
-        },
-    };
 }
 
 // Keys pressed while a screen waits for its file are taken by the game as a slow read's
@@ -251,61 +224,41 @@ async function staysOn(page, name, check, what) {
 // Space and then Esc while the instructions' picture is held back: the instructions
 // come once it is in, as Space asked, and the game goes on (Esc on the title would
 // have ended it).
-async function keysDuringTheTitlesWait(browser, root) {
-    const server = await browsers.serve(root);
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    try {
-        const page = await browser.newPage();
-        watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
-        const gear = await holdBack(page, ['data/Data/Images/gear.png']);
-        await page.goto(url, {waitUntil: 'load'});
-        await page.click('#start');
-        await startsWithEveryFirstFile(page);
+function keysDuringTheTitlesWait(browser, root) {
+    return heldBackVisit(browser, root, {gear: 'data/Data/Images/gear.png'}, async (page, held) => {
         await session.expect(page, 'keys-title', titleShown, 'the title');
         await page.keyboard.press(SPACE);
         await session.waitFor(page, 'the progress over the waiting title',
                               () => !document.getElementById('loading').hidden);
         await page.keyboard.press('Escape');
         await frames(page, 10);
-        if (!gear.asked()) {
+        if (!held.gear.asked()) {
             throw new Error('the instructions\' picture was never asked for');
         }
         if (await shown(page, 'thanks')) {
             throw new Error('Esc during the wait ended the game from the title');
         }
-        gear.letThrough();
+        held.gear.letThrough();
         await staysOn(page, 'keys-instructions', instructionsShown, 'the instructions');
-        session.check();
-        await page.close();
-    } finally {
-        await browsers.stopServing(server);
-    }
+    });
+}
+
+// Every sound the page stops, by the length of what it was playing. Runs in the page
+// before its own scripts.
+function recordStoppedSounds() {
+    window.stoppedSounds = [];
+    const stop = AudioBufferSourceNode.prototype.stop;
+    AudioBufferSourceNode.prototype.stop = function (...rest) {
+        window.stoppedSounds.push(this.buffer ? this.buffer.duration : 0);
+        return stop.apply(this, rest);
+    };
 }
 
 // A skip of the splash while the title's picture is held back: the jingle stops at once
 // (the skip stops it before the title is made), and Esc pressed during the wait is not
 // taken by the splash: the title comes, and the game goes on.
-async function skipDuringTheSplashsWait(browser, root) {
-    const server = await browsers.serve(root);
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    try {
-        const page = await browser.newPage();
-        watch(page);
-        await page.evaluateOnNewDocument(watchFirstFrame, firstPaths(root));
-        // Every sound the page stops, by the length of what it was playing.
-        await page.evaluateOnNewDocument(() => {
-            window.stoppedSounds = [];
-            const stop = AudioBufferSourceNode.prototype.stop;
-            AudioBufferSourceNode.prototype.stop = function (...rest) {
-                window.stoppedSounds.push(this.buffer ? this.buffer.duration : 0);
-                return stop.apply(this, rest);
-            };
-        });
-        const title = await holdBack(page, ['data/Data/Images/title.png']);
-        await page.goto(url, {waitUntil: 'load'});
-        await page.click('#start');
-        await startsWithEveryFirstFile(page);
+function skipDuringTheSplashsWait(browser, root) {
+    return heldBackVisit(browser, root, {title: 'data/Data/Images/title.png'}, async (page, held) => {
         await page.keyboard.press(SPACE);
         await session.waitFor(page, 'the progress over the waiting splash',
                               () => !document.getElementById('loading').hidden);
@@ -320,13 +273,9 @@ async function skipDuringTheSplashsWait(browser, root) {
         if (!(await shown(page, 'loading'))) {
             throw new Error('the wait ended while the title\'s picture was still held back');
         }
-        title.letThrough();
+        held.title.letThrough();
         await staysOn(page, 'skip-title', titleShown, 'the title');
-        session.check();
-        await page.close();
-    } finally {
-        await browsers.stopServing(server);
-    }
+    }, recordStoppedSounds);
 }
 
 // A file the host does not have (an incomplete upload): the page names it, once, and
